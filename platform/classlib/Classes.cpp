@@ -27,7 +27,8 @@ TComponent* TComponent::FindComponent(std::string_view name) const noexcept {
     return nullptr;
 }
 
-void TComponent::SetProperty(const std::string& name, const TPropertyValue&) {
+void TComponent::SetProperty(const std::string& name, const TPropertyValue& value) {
+    if ((name == "Left" || name == "Top") && value.kind == TPropertyValue::Kind::Integer) return;
     throw EReadError("Property " + name + " does not exist");
 }
 

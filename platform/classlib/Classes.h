@@ -15,6 +15,8 @@ namespace classlib {
 class TObject {
 public:
     virtual ~TObject() = default;
+    // The class's own name, as a window description names it.
+    virtual const char* ClassName() const noexcept { return "TObject"; }
 };
 
 // An event handler of the form that takes the object that raised the event.
@@ -52,8 +54,12 @@ public:
     // The owned component of that name, letters compared without regard to case; null if none.
     TComponent* FindComponent(std::string_view name) const noexcept;
 
+    const char* ClassName() const noexcept override { return "TComponent"; }
+
     // Applies one setting of a window description. Raises EReadError for a property the
     // class does not know; classes handle theirs and pass the rest to their base.
+    // Here: Left and Top, a non-visual component's place on the design surface, which
+    // has no effect when the program runs.
     virtual void SetProperty(const std::string& name, const TPropertyValue& value);
     // Binds an event of the description (OnClick and the like) to its handler.
     // Raises EReadError for an event the class does not have.
