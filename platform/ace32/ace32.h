@@ -59,6 +59,11 @@ typedef struct ace_connection ace_connection;
 typedef struct ace_table ace_table;
 typedef struct ace_statement ace_statement;
 
+/* Sets how long, in milliseconds, an operation waits for another writer's lock before it
+ * fails with ACE_ERR_LOCKED; applies to connections and tables opened afterwards, in the
+ * whole process. The default is 3000. */
+ACE_API ace_result AceSetBusyTimeout(uint32_t milliseconds);
+
 /* Copies the calling thread's last error text into buffer (cut to size - 1 bytes and
  * NUL-terminated when size > 0); returns the text's full length. */
 ACE_API uint32_t AceGetLastErrorText(char* buffer, uint32_t size);

@@ -1,0 +1,83 @@
+#include "Engine.h"
+
+#include <atomic>
+
+#include "AnsiText.h"
+#include "ClientError.h"
+
+namespace ace32 {
+namespace {
+
+std::atomic<std::uint32_t> busyTimeout{3000};
+
+std::string EngineMessage(sqlite3* database, int result) {
+    const char* message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(result);
+    return Utf8ToAnsi(message != nullptr ? message : sqlite3_errstr(result));
+}
+
+}  // namespace
+
+std::uint32_t BusyTimeoutMilliseconds() noexcept { return busyTimeout.load(); }
+
+void SetBusyTimeoutMilliseconds(std::uint32_t milliseconds) noexcept { busyTimeout.store(milliseconds); }
+
+unique_database OpenDatabaseFile(const std::string& ansiPath, const std::string& what) {
+    unique_database database;
+    int result = sqlite3_open_v2(AnsiToUtf8(ansiPath).c_str(), database.put(),
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    CheckEngine(database.get(), result, what);
+    sqlite3_busy_timeout(database.get(), static_cast<int>(BusyTimeoutMilliseconds()));
+    return database;
+}
+
+void CheckEngine(sqlite3* database, int result, const std::string& what) {
+    if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return;
+    std::string detail = EngineMessage(database, result);
+    switch (result & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throw ClientError(ACE_ERR_LOCKED, what + ": locked by another user; gave up after " +
+                                                  std::to_string(BusyTimeoutMilliseconds()) + " ms");
+        case SQLITE_NOTADB:
+            throw ClientError(ACE_ERR_NOT_A_DATABASE, what + " is not a database");
+        case SQLITE_CANTOPEN:
+            throw ClientError(ACE_ERR_NOT_FOUND, what + " can't be opened: " + detail);
+        case SQLITE_ERROR:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH:
+        case SQLITE_PERM:
+            throw ClientError(ACE_ERR_SQL, what + " failed: " + detail);
+        default:
+            throw ClientError(ACE_ERR_IO, what + " failed in the engine: " + detail);
+    }
+}
+
+unique_statement PrepareStatement(sqlite3* database, const std::string& utf8Text, const std::string& what) {
+    unique_statement statement;
+    const char* tail = nullptr;
+    CheckEngine(database,
+                sqlite3_prepare_v2(database, utf8Text.c_str(), static_cast<int>(utf8Text.size()), statement.put(),
+                                   &tail),
+                what);
+    return statement;
+}
+
+int Step(sqlite3_stmt* statement, const std::string& what) {
+    int result = sqlite3_step(statement);
+    CheckEngine(sqlite3_db_handle(statement), result, what);
+    return result;
+}
+
+std::string SqlIdentifier(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace ace32

@@ -1,0 +1,16 @@
+#pragma once
+// The login to a data dictionary, checked against its table dd_users.
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace ace32 {
+
+// Returns when the dictionary's dd_users holds the user (name compared without regard
+// to case) and the password's PBKDF2-HMAC-SHA256 hash matches; throws ClientError
+// ACE_ERR_LOGIN_REFUSED otherwise, naming the user and never the password. A
+// dictionary without dd_users refuses every login. what names the dictionary.
+void CheckLogin(sqlite3* dictionary, const std::string& what, const std::string& user, const std::string& password);
+
+}  // namespace ace32
