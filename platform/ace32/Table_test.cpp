@@ -1,0 +1,214 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "AceTestSupport.h"
+#include "Installation.h"
+#include "TempFolder.h"
+
+using namespace ace32_test;
+using installation::TempFolder;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using installation::Value;
+
+class DictionaryTable : public ::testing::Test {
+protected:
+    // Makes the dictionary, runs the script on it and connects.
+    ace_connection* Dictionary(const std::string& script = {}, installation::Database database = {}) {
+        std::string dictionary = installation::MakeDatabase(folder_.Path(), database);
+        if (!script.empty()) installation::ExecuteScript(dictionary, script);
+        connection_ = Connect(dictionary);
+        return connection_.get();
+    }
+
+    TempFolder folder_{"ace-table"};
+    unique_connection connection_;
+};
+
+TEST_F(DictionaryTable, OpensInDefaultIndexOrderElseInNaturalOrder) {
+    installation::Database database;
+    database.versions = {std::int64_t{27}, std::int64_t{30}, Value{}, std::int64_t{28}};
+    database.optionsDefaultIndex = "\"Data Version Number\" DESC";
+    ace_connection* connection = Dictionary(
+        "CREATE TABLE Plain(n INTEGER); INSERT INTO Plain VALUES (3), (1), (2); CREATE INDEX PlainByN ON Plain(n);"
+        "CREATE TABLE Named(n INTEGER, t CHAR(5)); INSERT INTO Named VALUES (2, 'b'), (1, 'z'), (2, 'a'), (1, 'y');"
+        "CREATE INDEX NamedByN ON Named(n);"
+        "INSERT INTO dd_tables VALUES ('named', 'namedbyn'), ('Plain', NULL)",
+        database);
+    EXPECT_EQ(ReadAll(OpenTable(connection, "MWOPT").get()), (Rows{{"30"}, {"28"}, {"27"}, {""}}));
+    EXPECT_EQ(ReadAll(OpenTable(connection, "plain").get()), (Rows{{"3"}, {"1"}, {"2"}}));
+    // Records equal in the index keep their natural order.
+    EXPECT_EQ(ReadAll(OpenTable(connection, "NAMED").get()), (Rows{{"1", "z"}, {"1", "y"}, {"2", "b"}, {"2", "a"}}));
+}
+
+TEST_F(DictionaryTable, DefaultIndexThatDoesNotExistFailsNamingIt) {
+    ace_connection* connection = Dictionary(
+        "CREATE TABLE dd_tables(name TEXT PRIMARY KEY COLLATE NOCASE, default_index TEXT);"
+        "INSERT INTO dd_tables VALUES ('MWOPT', 'GONE')");
+    unique_table table;
+    EXPECT_EQ(AceOpenTable(connection, "MWOPT", ACE_TABLE_DEFAULT, table.put()), ACE_ERR_NOT_FOUND);
+    EXPECT_NE(LastErrorText().find("the default index 'GONE' of the table 'MWOPT'"), std::string::npos)
+        << LastErrorText();
+}
+
+TEST_F(DictionaryTable, ColumnKindsComeFromDeclaredTypes) {
+    ace_connection* connection = Dictionary(
+        "CREATE TABLE Kinds(a CHAR(10), b varchar(5), c CiChar ( 3 ), d INTEGER, e SHORTINT, f autoinc,"
+        " g DOUBLE, h NUMERIC(10,2), i CURRENCY, j LOGICAL, k DATE, l TIME, m TIMESTAMP, n MEMO, o BLOB,"
+        " p BINARY, q RAW, r numeric(8))");
+    const ace_field_kind expected[] = {
+        ACE_FIELD_CHARACTER, ACE_FIELD_CHARACTER, ACE_FIELD_CHARACTER, ACE_FIELD_INTEGER, ACE_FIELD_INTEGER,
+        ACE_FIELD_INTEGER,   ACE_FIELD_NUMERIC,   ACE_FIELD_NUMERIC,   ACE_FIELD_NUMERIC, ACE_FIELD_LOGICAL,
+        ACE_FIELD_DATETIME,  ACE_FIELD_DATETIME,  ACE_FIELD_DATETIME,  ACE_FIELD_MEMO,    ACE_FIELD_RAW,
+        ACE_FIELD_RAW,       ACE_FIELD_RAW,       ACE_FIELD_NUMERIC};
+    unique_table table = OpenTable(connection, "Kinds");
+    uint32_t count = 0;
+    ASSERT_EQ(AceGetFieldCount(table.get(), &count), ACE_OK);
+    ASSERT_EQ(count, std::size(expected));
+    for (uint32_t i = 0; i < count; ++i) {
+        char name[8];
+        ace_field_kind kind{};
+        ASSERT_EQ(AceGetFieldInfo(table.get(), i, name, sizeof name, &kind), ACE_OK);
+        EXPECT_EQ(name, std::string(1, static_cast<char>('a' + i)));
+        EXPECT_EQ(kind, expected[i]) << "column " << name;
+    }
+}
+
+TEST_F(DictionaryTable, UnknownDeclaredTypeFailsNamingTheColumn) {
+    const char* declaredTypes[] = {"VARCHAR2(10)", "TEXT", "", "CHAR(-1)", "LOGICAL(1)"};
+    std::string script;
+    for (size_t i = 0; i < std::size(declaredTypes); ++i)
+        script += "CREATE TABLE T" + std::to_string(i) + "(ok INTEGER, \"Odd One\" " + declaredTypes[i] + ");";
+    ace_connection* connection = Dictionary(script);
+    for (size_t i = 0; i < std::size(declaredTypes); ++i) {
+        SCOPED_TRACE(declaredTypes[i]);
+        unique_table table;
+        std::string name = "T" + std::to_string(i);
+        EXPECT_EQ(AceOpenTable(connection, name.c_str(), ACE_TABLE_DEFAULT, table.put()), ACE_ERR_TYPE);
+        EXPECT_NE(LastErrorText().find("the column 'Odd One' of the table '" + name + "'"), std::string::npos)
+            << LastErrorText();
+    }
+}
+
+TEST_F(DictionaryTable, MissingTablesAndTheDictionarysOwnTablesAreNotFound) {
+    ace_connection* connection = Dictionary();
+    for (const char* name : {"NOSUCH", "dd_users", "DD_TABLES", ""}) {
+        SCOPED_TRACE(name);
+        unique_table table;
+        EXPECT_EQ(AceOpenTable(connection, name, ACE_TABLE_DEFAULT, table.put()), ACE_ERR_NOT_FOUND);
+        EXPECT_NE(LastErrorText().find("the table '" + std::string(name) + "' does not exist"), std::string::npos)
+            << LastErrorText();
+    }
+}
+
+TEST_F(DictionaryTable, ValuesByKindAndNull) {
+    ace_connection* connection = Dictionary(
+        "CREATE TABLE V(c CHAR(10), i INTEGER, d DOUBLE, l LOGICAL, m MEMO, r RAW);"
+        "INSERT INTO V VALUES (' two  ', -7, 27.5, 1, 'long text', x'00FF41');"
+        "INSERT INTO V VALUES (NULL, NULL, NULL, 0, NULL, NULL)");
+    unique_table table = OpenTable(connection, "V");
+    EXPECT_EQ(ReadAll(table.get()), (Rows{{" two  ", "-7", "27.5", "True", "long text", std::string("\0\xFF" "A", 3)},
+                                          {"", "", "", "False", "", ""}}));
+    ASSERT_EQ(AceGotoFirst(table.get()), ACE_OK);
+    int64_t integer = 0;
+    double real = 0;
+    int isNull = -1;
+    EXPECT_EQ(AceGetInteger(table.get(), 1, &integer), ACE_OK);
+    EXPECT_EQ(integer, -7);
+    EXPECT_EQ(AceGetInteger(table.get(), 3, &integer), ACE_OK);
+    EXPECT_EQ(integer, 1);
+    EXPECT_EQ(AceGetDouble(table.get(), 2, &real), ACE_OK);
+    EXPECT_EQ(real, 27.5);
+    EXPECT_EQ(AceGetDouble(table.get(), 1, &real), ACE_OK);
+    EXPECT_EQ(real, -7.0);
+    EXPECT_EQ(AceIsNull(table.get(), 0, &isNull), ACE_OK);
+    EXPECT_EQ(isNull, 0);
+    for (uint32_t column : {0u, 2u, 4u, 5u}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(AceGetInteger(table.get(), column, &integer), ACE_ERR_TYPE);
+        EXPECT_NE(LastErrorText().find("of the table 'V'"), std::string::npos) << LastErrorText();
+    }
+    EXPECT_EQ(AceGetDouble(table.get(), 3, &real), ACE_ERR_TYPE);
+
+    ASSERT_EQ(AceGotoNext(table.get()), ACE_OK);
+    for (uint32_t column : {0u, 1u, 2u}) {
+        EXPECT_EQ(AceIsNull(table.get(), column, &isNull), ACE_OK);
+        EXPECT_EQ(isNull, 1);
+    }
+    integer = real = 99;
+    EXPECT_EQ(AceGetInteger(table.get(), 1, &integer), ACE_OK);
+    EXPECT_EQ(integer, 0);
+    EXPECT_EQ(AceGetDouble(table.get(), 2, &real), ACE_OK);
+    EXPECT_EQ(real, 0.0);
+}
+
+TEST_F(DictionaryTable, EndOfDataAndTextBuffers) {
+    ace_connection* connection = Dictionary("CREATE TABLE E(c CHAR(10)); CREATE TABLE One(c CHAR(10));"
+                                            "INSERT INTO One VALUES ('abcdef')");
+    unique_table empty = OpenTable(connection, "E");
+    int atEnd = 0;
+    ASSERT_EQ(AceAtEnd(empty.get(), &atEnd), ACE_OK);
+    EXPECT_EQ(atEnd, 1);
+    int isNull = 0;
+    EXPECT_EQ(AceIsNull(empty.get(), 0, &isNull), ACE_OK);
+    EXPECT_EQ(isNull, 1);
+
+    unique_table one = OpenTable(connection, "One");
+    ASSERT_EQ(AceAtEnd(one.get(), &atEnd), ACE_OK);
+    EXPECT_EQ(atEnd, 0);
+    char small[6];
+    uint32_t length = 0;
+    EXPECT_EQ(AceGetText(one.get(), 0, small, sizeof small, &length), ACE_ERR_BUFFER_TOO_SMALL);
+    EXPECT_EQ(length, 6u);
+    EXPECT_EQ(AceGetText(one.get(), 1, small, sizeof small, &length), ACE_ERR_INVALID_ARGUMENT);
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_EQ(AceGotoNext(one.get()), ACE_OK);
+        ASSERT_EQ(AceAtEnd(one.get(), &atEnd), ACE_OK);
+        EXPECT_EQ(atEnd, 1);
+    }
+}
+
+TEST_F(DictionaryTable, FirstRecordReadsTheTableAfresh) {
+    ace_connection* connection = Dictionary();
+    unique_table options = OpenTable(connection, "MWOPT");
+    unique_statement update;
+    ASSERT_EQ(AcePrepare(connection, "Update MWOPT Set [Data Version Number] = 31", update.put()), ACE_OK);
+    ASSERT_EQ(AceExecute(update.get(), nullptr), ACE_OK) << LastErrorText();
+    EXPECT_EQ(Text(options.get(), 0), "28");
+    EXPECT_EQ(ReadAll(options.get()), (Rows{{"31"}}));
+}
+
+TEST(FreeTable, TableFileMissingOrForeignFailsNamingTheTable) {
+    TempFolder folder("ace-free");
+    installation::ExecuteScript(folder / "OTHER.ADT", "CREATE TABLE Something(a CHAR(1))");
+    installation::ExecuteScript(folder / "EMPTY.ADT", "PRAGMA user_version = 3");
+    HANDLE file = CreateFileA((folder / "TEXT.ADT").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    const char junk[] = "plain text, not a database, and long enough for a database header to be read";
+    WriteFile(file, junk, sizeof junk, &written, nullptr);
+    CloseHandle(file);
+    unique_connection connection = Connect(folder.Path(), nullptr, nullptr);
+    const struct {
+        const char* name;
+        ace_result expected;
+    } cases[] = {
+        {"MWDBLIST", ACE_ERR_NOT_FOUND},
+        {"OTHER", ACE_ERR_NOT_FOUND},
+        {"EMPTY", ACE_ERR_NOT_FOUND},
+        {"TEXT", ACE_ERR_NOT_A_DATABASE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unique_table table;
+        EXPECT_EQ(AceOpenTable(connection.get(), c.name, ACE_TABLE_ADT, table.put()), c.expected);
+        EXPECT_NE(LastErrorText().find("the table '" + std::string(c.name) + "'"), std::string::npos)
+            << LastErrorText();
+    }
+    unique_table table;
+    EXPECT_EQ(AceOpenTable(connection.get(), "OTHER", 7, table.put()), ACE_ERR_INVALID_ARGUMENT);
+}
+
+}  // namespace
