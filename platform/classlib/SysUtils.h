@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace classlib {
 
@@ -32,5 +33,9 @@ private:
 CLASSLIB_DECLARE_EXCEPTION(EAbort, Exception);
 // A text that can't be converted to the type asked for.
 CLASSLIB_DECLARE_EXCEPTION(EConvertError, Exception);
+
+// The text with each byte a to z turned into A to Z and every other byte unchanged,
+// whatever the user's locale or code page.
+std::string UpperCase(std::string_view text);
 
 }  // namespace classlib
