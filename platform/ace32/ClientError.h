@@ -22,7 +22,8 @@ private:
     std::string text_;
 };
 
-// The calling thread's last error text; empty after a call that succeeded.
+// The calling thread's last error text. A call that succeeds leaves it alone, so that
+// cleaning up after a failure (closing a statement, say) keeps the failure's text.
 const std::string& LastErrorText() noexcept;
 
 // Runs body, a callable returning nothing, and turns what it throws into a result code
@@ -40,7 +41,6 @@ ace_result Fail(const std::exception_ptr& error) noexcept;
 
 template <typename Body>
 ace_result Guarded(Body&& body) noexcept {
-    detail::SetLastErrorText({});
     try {
         body();
         return ACE_OK;

@@ -5,8 +5,9 @@
  * calling process; remote servers are not provided.
  *
  * Every function returns ACE_OK (0) or an error code; after an error,
- * AceGetLastErrorText gives the client's text for it (per thread). Text in and out is
- * 8-bit, in the system's ANSI code page. Handles belong to the thread that made them.
+ * AceGetLastErrorText gives the client's text for it (per thread) until the thread's
+ * next error; calls that succeed leave it alone. Text in and out is 8-bit, in the
+ * system's ANSI code page. Handles belong to the thread that made them.
  */
 #include <stdint.h>
 

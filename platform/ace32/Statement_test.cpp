@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "AceTestSupport.h"
+#include "Installation.h"
+#include "TempFolder.h"
+
+using namespace ace32_test;
+using installation::Procedure;
+using installation::TempFolder;
+
+namespace {
+
+const std::string lineNullOnly = "[Bill_Patient] is null";
+const std::string lineNullOrFalse = "([Bill_Patient] is null or [Bill_Patient] = False)";
+const std::string lineWithoutLab = "and (Position([Type] in 'ABCGH') > 0)";
+const std::string lineWithLab = "and (Position([Type] in 'ABCDGH') > 0)";
+
+std::string FixStatement(bool falseToTrue, bool outsideLab) {
+    return "Update MWPRO Set [Bill_Patient] = True Where\r\n" + (falseToTrue ? lineNullOrFalse : lineNullOnly) +
+           "\r\n" + (outsideLab ? lineWithLab : lineWithoutLab) + "\r\n";
+}
+
+// Every type with every flag: types A, B, C, D, G, H, another and null; flags null,
+// False and True.
+std::vector<Procedure> EveryKindOfProcedure() {
+    std::vector<Procedure> procedures;
+    const std::optional<std::string> types[] = {"A", "B", "C", "D", "G", "H", "X", std::nullopt};
+    const std::optional<bool> flags[] = {std::nullopt, false, true};
+    for (const auto& type : types)
+        for (const auto& flag : flags)
+            procedures.push_back({"P" + std::to_string(procedures.size() + 1), type, flag});
+    return procedures;
+}
+
+class Statement : public ::testing::Test {
+protected:
+    ace_connection* Dictionary(const std::string& script = {}) {
+        installation::Database database;
+        database.procedures = EveryKindOfProcedure();
+        dictionary_ = installation::MakeDatabase(folder_.Path(), database);
+        if (!script.empty()) installation::ExecuteScript(dictionary_, script);
+        connection_ = Connect(dictionary_);
+        return connection_.get();
+    }
+
+    // Prepares and executes the text; returns the result and the number of rows changed.
+    std::pair<ace_result, uint64_t> Execute(const std::string& text) {
+        unique_statement statement;
+        ace_result result = AcePrepare(connection_.get(), text.c_str(), statement.put());
+        uint64_t changed = 0;
+        if (result == ACE_OK) result = AceExecute(statement.get(), &changed);
+        return {result, changed};
+    }
+
+    TempFolder folder_{"ace-statement"};
+    std::string dictionary_;
+    unique_connection connection_;
+};
+
+TEST_F(Statement, FixStatementsChangeExactlyTheRowsTheyName) {
+    struct Case {
+        bool falseToTrue, outsideLab;
+        size_t length;
+        std::string_view letters;
+    } cases[] = {
+        {false, false, 109, "ABCGH"},
+        {false, true, 110, "ABCDGH"},
+        {true, false, 137, "ABCGH"},
+        {true, true, 138, "ABCDGH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "false to true " << c.falseToTrue << ", outside lab " << c.outsideLab);
+        TempFolder folder("ace-fix");
+        installation::Database database;
+        database.procedures = EveryKindOfProcedure();
+        std::string dictionary = installation::MakeDatabase(folder.Path(), database);
+        std::string text = FixStatement(c.falseToTrue, c.outsideLab);
+        ASSERT_EQ(text.size(), c.length);
+        unique_connection connection = Connect(dictionary);
+        unique_statement statement;
+        ASSERT_EQ(AcePrepare(connection.get(), text.c_str(), statement.put()), ACE_OK) << LastErrorText();
+        uint64_t changed = 0;
+        ASSERT_EQ(AceExecute(statement.get(), &changed), ACE_OK) << LastErrorText();
+
+        std::vector<Procedure> before = EveryKindOfProcedure();
+        std::vector<Procedure> after = installation::ReadProcedures(dictionary);
+        ASSERT_EQ(after.size(), before.size());
+        uint64_t expectedChanges = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            const Procedure& row = before[i];
+            SCOPED_TRACE(testing::Message() << row.code << " type " << row.type.value_or("null") << " flag "
+                                            << (row.billPatient ? (*row.billPatient ? "True" : "False") : "null"));
+            bool matchesFlag = !row.billPatient || (c.falseToTrue && !*row.billPatient);
+            bool matchesType = row.type && c.letters.find(*row.type) != std::string_view::npos;
+            Procedure expected = row;
+            if (matchesFlag && matchesType) {
+                expected.billPatient = true;
+                ++expectedChanges;
+            }
+            EXPECT_EQ(after[i], expected);
+        }
+        EXPECT_EQ(changed, expectedChanges);
+        // Executed again, it finds nothing more to change.
+        ASSERT_EQ(AceExecute(statement.get(), &changed), ACE_OK) << LastErrorText();
+        EXPECT_EQ(changed, 0u);
+    }
+}
+
+TEST_F(Statement, DialectTranslatesPositionOnlyWhereItIsCode) {
+    Dictionary("CREATE TABLE R(v INTEGER, t CHAR(30), Position INTEGER); INSERT INTO R VALUES (NULL, 'y', 7)");
+    const struct {
+        const char* expression;
+        const char* expected;
+    } cases[] = {
+        {"Position('C' in 'ABC')", "3"},
+        {"position('Z' in 'ABC')", "0"},
+        {"POSITION ( 'B'\r\nIN\r\n'ABC' )", "2"},
+        {"Position([t] in 'xyz')", "2"},
+        {"Position(t in 'x' || 'y')", "2"},
+        {"Position('(' in 'a(b')", "2"},
+        {"Position('in' in 'xin')", "2"},
+        {"Position(\"t\" in 'zzy')", "3"},
+        {"Position(Position('B' in 'AB') in '0123')", "3"},
+        {"Position(NULL in 'ABC')", ""},
+        {"Position('A' in NULL)", ""},
+        {"[Position] + 1", "8"},
+        {"(Position('H' in 'ABCGH') > 0)", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        ASSERT_EQ(Execute(std::string("Update R Set v = ") + c.expression).first, ACE_OK) << LastErrorText();
+        EXPECT_EQ(ReadAll(OpenTable(connection_.get(), "R").get())[0][0], c.expected);
+    }
+    for (const char* text : {"Position(1 in 2)", "[x] -- Position(1 in 2)", "it''s Position(a in b)"}) {
+        SCOPED_TRACE(text);
+        std::string literal = "'" + std::string(text) + "'";
+        ASSERT_EQ(Execute("Update R Set t = " + literal + " -- Position(x in y)\r\n").first, ACE_OK) << LastErrorText();
+        std::string expected = text;
+        if (size_t quotes = expected.find("''"); quotes != std::string::npos) expected.erase(quotes, 1);
+        EXPECT_EQ(ReadAll(OpenTable(connection_.get(), "R").get())[0][1], expected);
+    }
+}
+
+TEST_F(Statement, StatementsThatCantBePreparedFailWithTheClientsText) {
+    Dictionary("CREATE TABLE R(v INTEGER)");
+    const struct {
+        const char* text;
+        const char* inText;
+    } cases[] = {
+        {"Update NOSUCH Set v = 1", "NOSUCH"},
+        {"Update MWPRO Set", "the statement failed"},
+        {"Update R Set v = 1; Update R Set v = 2", "more than one statement"},
+        {"", "is empty"},
+        {" \r\n ", "is empty"},
+        {"Update R Set v = Position('a' in)", "the statement failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Execute(c.text).first, ACE_ERR_SQL);
+        EXPECT_NE(LastErrorText().find(c.inText), std::string::npos) << LastErrorText();
+        EXPECT_EQ(LastErrorText().rfind("Error 7007: ", 0), 0u) << LastErrorText();
+    }
+    for (const char* text : {"Update R Set v = 1;", "Update R Set v = 1 -- done", "Update R Set v = 1 /* done */;\r\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Execute(text).first, ACE_OK) << LastErrorText();
+    }
+}
+
+TEST_F(Statement, EachStatementIsAtomic) {
+    Dictionary("CREATE TABLE U(k INTEGER UNIQUE); INSERT INTO U VALUES (1), (2), (3)");
+    EXPECT_EQ(Execute("Update U Set k = 5 Where k >= 1").first, ACE_ERR_SQL);
+    EXPECT_NE(LastErrorText().find("UNIQUE"), std::string::npos) << LastErrorText();
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(ReadAll(OpenTable(connection_.get(), "U").get()), (Rows{{"1"}, {"2"}, {"3"}}));
+}
+
+TEST_F(Statement, ReturnedCursorIsClosed) {
+    Dictionary("CREATE TABLE R(v INTEGER); INSERT INTO R VALUES (1), (2)");
+    EXPECT_EQ(Execute("Select * From R").first, ACE_OK) << LastErrorText();
+    // An open cursor on R would keep the table from being dropped.
+    EXPECT_EQ(Execute("Drop Table R").first, ACE_OK) << LastErrorText();
+}
+
+TEST(StatementOnDirectory, IsRefusedWithTheClientsText) {
+    TempFolder folder("ace-statement-dir");
+    installation::MakeRoot(folder.Path(), {});
+    unique_connection connection = Connect(folder.Path(), nullptr, nullptr);
+    unique_statement statement;
+    EXPECT_EQ(AcePrepare(connection.get(), "Select * From MWDBLIST", statement.put()), ACE_ERR_SQL);
+    EXPECT_NE(LastErrorText().find("data-dictionary connection"), std::string::npos) << LastErrorText();
+}
+
+TEST(ParameterScan, CountsParametersOutsideQuotesBracketsAndComments) {
+    const struct {
+        const char* text;
+        uint32_t expected;
+    } cases[] = {
+        {"Select * From T Where a = ?", 1},
+        {"Select * From T Where a = :first and b = :2nd and c = ?", 3},
+        {"Select ':a', '?', 'it''s ?' From T", 0},
+        {"Select [a?b], [c:d], \"e:f\" From T", 0},
+        {"Select 1 -- what about ?\r\n, ? /* or :this */", 1},
+        {"Select a: From T Where b = ? ?", 2},
+        {"Select 'unterminated ?", 0},
+        {"Select [unterminated ?", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint32_t count = 99;
+        EXPECT_EQ(AceScanParameters(c.text, &count), ACE_OK) << LastErrorText();
+        EXPECT_EQ(count, c.expected);
+    }
+    uint32_t count = 0;
+    EXPECT_EQ(AceScanParameters(nullptr, &count), ACE_ERR_INVALID_ARGUMENT);
+}
+
+TEST(ParameterScan, EveryPrefixOfTheFixStatementsHoldsNoParameter) {
+    for (bool falseToTrue : {false, true}) {
+        for (bool outsideLab : {false, true}) {
+            std::string text = FixStatement(falseToTrue, outsideLab);
+            for (size_t length = 0; length <= text.size(); ++length) {
+                std::string prefix = text.substr(0, length);
+                SCOPED_TRACE(prefix);
+                uint32_t count = 99;
+                ASSERT_EQ(AceScanParameters(prefix.c_str(), &count), ACE_OK) << LastErrorText();
+                ASSERT_EQ(count, 0u);
+            }
+        }
+    }
+}
+
+}  // namespace
