@@ -41,8 +41,14 @@ typedef uint32_t ace_result;
 #define ACE_SERVER_REMOTE   0x2u
 #define ACE_SERVER_INTERNET 0x4u
 
-/* Table types for AceOpenTable. */
-#define ACE_TABLE_DEFAULT 0u  /* the dictionary's own record of the table */
+/* Table types for AceOpenTable. Both open a free table T of a directory as the file T.ADT
+ * and a table of a dictionary as the dictionary holds it; any other value is refused.
+ *
+ * The client takes no further table options, and none are needed: locking is the
+ * engine's own (a writer locks the whole file while it writes, readers wait for it up to
+ * the busy timeout), text is ANSI at this interface and UTF-8 in the files, and the only
+ * access right checked is the login to a dictionary. */
+#define ACE_TABLE_DEFAULT 0u
 #define ACE_TABLE_ADT     1u
 
 /* Kinds of column, from the column's declared type. */
@@ -81,14 +87,18 @@ ACE_API ace_result AceDisconnect(ace_connection* connection);
 /* Sets *is_dictionary to 1 for a data-dictionary connection, else 0. */
 ACE_API ace_result AceIsDictionaryConnection(ace_connection* connection, int* is_dictionary);
 
-/* Opens a table by name on the first record of its order: natural (rowid) order, or on a
- * dictionary the order of the table's default index where the dictionary names one.
- * A free table T of a directory connection is the file T.ADT in that directory. */
+/* Opens a table by name (without regard to case) on the first record of its order:
+ * natural (rowid) order, or on a dictionary the order of the table's default index where
+ * the dictionary names one. A free table T of a directory connection is the file T.ADT in
+ * that directory. The records are read when the table opens and at each AceGotoFirst;
+ * no lock is held in between. A column of a declared type the client does not know makes
+ * the open fail, naming the column. */
 ACE_API ace_result AceOpenTable(ace_connection* connection, const char* table_name,
                                 uint32_t table_type, ace_table** table);
 /* Closes the table; a null table is no error. */
 ACE_API ace_result AceCloseTable(ace_table* table);
-/* Moves to the first record; at end of data at once when the table has none. */
+/* Reads the records afresh and moves to the first; at end of data at once when the table
+ * has none. */
 ACE_API ace_result AceGotoFirst(ace_table* table);
 /* Moves to the next record; past the last one, sets end of data. */
 ACE_API ace_result AceGotoNext(ace_table* table);
@@ -104,19 +114,24 @@ ACE_API ace_result AceGetFieldInfo(ace_table* table, uint32_t index, char* name,
 /* Values of the current record by column index. Without a current record every value is
  * null. *is_null is 1 for a null value. */
 ACE_API ace_result AceIsNull(ace_table* table, uint32_t index, int* is_null);
-/* The value as stored text, trailing blanks kept; *length receives its length. Fails with
- * ACE_ERR_BUFFER_TOO_SMALL (with *length set) when size <= length. Null gives "". */
+/* The value as text, trailing blanks kept; *length receives its length. Fails with
+ * ACE_ERR_BUFFER_TOO_SMALL (with *length set) when size <= length. Null gives "", a
+ * logical value "True" or "False", a number its shortest exact decimal form, raw bytes
+ * themselves. */
 ACE_API ace_result AceGetText(ace_table* table, uint32_t index, char* buffer, uint32_t size,
                               uint32_t* length);
-/* The value of an integer or logical column; null gives 0. */
+/* The value of an integer or logical column (logical: 0 or 1); null gives 0. */
 ACE_API ace_result AceGetInteger(ace_table* table, uint32_t index, int64_t* value);
 /* The value of a numeric or integer column; null gives 0. */
 ACE_API ace_result AceGetDouble(ace_table* table, uint32_t index, double* value);
 
-/* Counts the parameters of a statement text (":name" and "?", outside quotes and square
- * brackets). Needs no connection; a null text is the only error. */
+/* Counts the parameters of a statement text (":name" and "?", outside quotes, square
+ * brackets and comments). Needs no connection; a null text is the only error. */
 ACE_API ace_result AceScanParameters(const char* statement_text, uint32_t* count);
-/* Prepares a statement in the server's dialect on a connection. */
+/* Prepares one statement in the server's dialect on a data-dictionary connection (a
+ * directory connection refuses statements). Position(x in y) becomes the engine's
+ * instr(y, x); square-bracketed names, True, False and "is null" the engine takes as they
+ * are. A text holding more than one statement is refused. */
 ACE_API ace_result AcePrepare(ace_connection* connection, const char* statement_text,
                               ace_statement** statement);
 /* Executes the prepared statement once, atomically; a cursor it returns is closed.
