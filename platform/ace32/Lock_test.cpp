@@ -14,7 +14,7 @@ using installation::TempFolder;
 
 namespace {
 
-constexpr uint32_t busyTimeout = 300;
+constexpr uint32_t busyTimeout = 150;
 
 // Another writer: a direct engine connection to a file, holding a lock while it lives.
 class OtherWriter {
