@@ -105,7 +105,6 @@ void TDataSet::SetActive(bool active) {
 
 void TDataSet::Open() {
     if (active_) return;
-    fields_.clear();
     try {
         InternalOpen();
     } catch (...) {
