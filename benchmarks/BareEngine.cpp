@@ -1,0 +1,41 @@
+#include "BareEngine.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "Installation.h"
+#include "UniqueAny.h"
+
+namespace benchmark {
+namespace {
+
+void CloseDatabase(sqlite3* database) noexcept { sqlite3_close_v2(database); }
+using unique_database = platform::unique_any<platform::null_handle_traits<sqlite3*, &CloseDatabase>>;
+
+void Check(sqlite3* database, int result, const std::string& what) {
+    if (result != SQLITE_OK)
+        throw std::runtime_error(what + ": " + (database ? sqlite3_errmsg(database) : sqlite3_errstr(result)));
+}
+
+}  // namespace
+
+void RunBareEngine(const std::vector<std::string>& dictionaries, const std::string& statement) {
+    for (const std::string& dictionary : dictionaries) {
+        unique_database database;
+        Check(database.get(),
+              sqlite3_open_v2(installation::EngineFileName(dictionary).c_str(), database.put(), SQLITE_OPEN_READWRITE,
+                              nullptr),
+              "opening " + dictionary);
+        Check(database.get(), sqlite3_exec(database.get(), statement.c_str(), nullptr, nullptr, nullptr),
+              "updating " + dictionary);
+    }
+}
+
+Measurement MeasureBareEngine(const std::vector<std::string>& dictionaries) {
+    double start = Now();
+    RunBareEngine(dictionaries);
+    return MeasuredNow(Now() - start);
+}
+
+}  // namespace benchmark
