@@ -71,6 +71,23 @@ int Step(sqlite3_stmt* statement, const std::string& what) {
     return result;
 }
 
+void InReadTransaction(sqlite3* database, const std::string& what, const std::function<void()>& body) {
+    CheckEngine(database, sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr), what);
+    // Ending a transaction that only read can't lose anything; rolling back covers the
+    // case where the engine refuses to commit.
+    auto end = [database] {
+        if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+    };
+    try {
+        body();
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
+}
+
 std::string SqlIdentifier(const std::string& name) {
     std::string quoted = "\"";
     for (char c : name) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "UniqueAny.h"
@@ -33,6 +34,11 @@ unique_statement PrepareStatement(sqlite3* database, const std::string& utf8Text
 
 // Steps the statement once and returns SQLITE_ROW or SQLITE_DONE; throws otherwise.
 int Step(sqlite3_stmt* statement, const std::string& what);
+
+// Runs body, which only reads, in one read transaction, so that its statements take the
+// file's shared lock once instead of each its own; the lock is released before this
+// returns, also when body throws. what names the file in errors.
+void InReadTransaction(sqlite3* database, const std::string& what, const std::function<void()>& body);
 
 // A name quoted as an SQL identifier: "name" with inner quotes doubled.
 std::string SqlIdentifier(const std::string& name);

@@ -95,4 +95,15 @@ TEST_F(Lock, StatementWaitsForAnotherWriterThenFails) {
     EXPECT_TRUE(OpenTable(connection_.get(), "MWOPT"));
 }
 
+TEST_F(Lock, LoginsAndTableOpensLeaveNoLockBehindEvenWhenTheyFail) {
+    unique_connection loggedIn = Connect(dictionary_);
+    unique_table options = OpenTable(connection_.get(), "MWOPT");
+    unique_table missing;
+    EXPECT_EQ(AceOpenTable(connection_.get(), "NOSUCH", ACE_TABLE_DEFAULT, missing.put()), ACE_ERR_NOT_FOUND);
+    unique_connection refused;
+    EXPECT_EQ(AceConnect(dictionary_.c_str(), "VadoDaze", "wrong", localAndRemote, refused.put()), ACE_ERR_LOGIN_REFUSED);
+    // Another writer, which does not wait, gets the whole file at once.
+    OtherWriter writer(dictionary_, "BEGIN EXCLUSIVE");
+}
+
 }  // namespace

@@ -50,7 +50,9 @@ std::optional<StoredLogin> FindUser(sqlite3* dictionary, const std::string& what
 
 void CheckLogin(sqlite3* dictionary, const std::string& what, const std::string& user, const std::string& password) {
     std::optional<StoredLogin> stored;
-    if (HasUsersTable(dictionary, what)) stored = FindUser(dictionary, what, user);
+    InReadTransaction(dictionary, what, [&] {
+        if (HasUsersTable(dictionary, what)) stored = FindUser(dictionary, what, user);
+    });
     // An unknown user costs as much time as a wrong password.
     static const StoredLogin unknownUser{std::vector<std::uint8_t>(16, 0), 4096, std::vector<std::uint8_t>(32, 0)};
     const StoredLogin& against = stored ? *stored : unknownUser;

@@ -141,20 +141,22 @@ std::unique_ptr<ace_table> OpenTable(ace_connection& connection, const std::stri
         table->ownDatabase = OpenDatabaseFile(file, what + " in " + Quoted(file));
         table->database = table->ownDatabase.get();
     }
-    std::optional<std::string> storedName;
-    if (!(connection.isDictionary && IsDictionaryOwnTable(name)))
-        storedName = StoredTableName(table->database, utf8Name, what + " in " + Quoted(connection.path));
-    if (!storedName)
-        throw ClientError(ACE_ERR_NOT_FOUND, what + " does not exist in " + Quoted(connection.path));
+    InReadTransaction(table->database, what, [&] {
+        std::optional<std::string> storedName;
+        if (!(connection.isDictionary && IsDictionaryOwnTable(name)))
+            storedName = StoredTableName(table->database, utf8Name, what + " in " + Quoted(connection.path));
+        if (!storedName)
+            throw ClientError(ACE_ERR_NOT_FOUND, what + " does not exist in " + Quoted(connection.path));
 
-    table->columns = ReadColumns(table->database, *storedName, name);
-    std::string select = "SELECT ";
-    for (size_t i = 0; i < table->columns.size(); ++i)
-        select += (i > 0 ? ", " : "") + SqlIdentifier(AnsiToUtf8(table->columns[i].name));
-    select += " FROM " + SqlIdentifier(*storedName) + " ORDER BY " +
-              OrderTerms(connection.isDictionary ? table->database : nullptr, *storedName, name);
-    table->selectText = std::move(select);
-    ReadRecords(*table);
+        table->columns = ReadColumns(table->database, *storedName, name);
+        std::string select = "SELECT ";
+        for (size_t i = 0; i < table->columns.size(); ++i)
+            select += (i > 0 ? ", " : "") + SqlIdentifier(AnsiToUtf8(table->columns[i].name));
+        select += " FROM " + SqlIdentifier(*storedName) + " ORDER BY " +
+                  OrderTerms(connection.isDictionary ? table->database : nullptr, *storedName, name);
+        table->selectText = std::move(select);
+        ReadRecords(*table);
+    });
     return table;
 }
 
