@@ -1,0 +1,135 @@
+#include "Forms.h"
+
+#include <gtest/gtest.h>
+
+#include "ProbeForm.h"
+#include "WindowTesting.h"
+
+using namespace classlib;
+using namespace classlib_testing;
+
+namespace {
+
+CLASSLIB_DECLARE_EXCEPTION(EQuietStop, EAbort);
+
+class ProbeWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->CreateForm(form);
+        ASSERT_EQ(Application->MainForm(), form);
+        form->Show();
+        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); })) << "the window never became active";
+        ASSERT_TRUE(PumpUntil([&] { return FocusOf(GetCurrentThreadId()) == form->Button1->Handle(); }));
+    }
+    void TearDown() override { delete form; }
+
+    // Clicks the button and dispatches until the click has been handled. A box that the
+    // handler opens is modal: the click has been handled only once the box is gone.
+    void ClickButton() {
+        int before = form->clicks;
+        PostClick(form->Button1->Handle());
+        ASSERT_TRUE(PumpUntil([&] { return form->clicks > before; })) << "the click never reached the handler";
+    }
+
+    TProbeForm* form = nullptr;
+};
+
+TEST_F(ProbeWindow, ErrorBoxShowsTheMessageWithAFullStopByItsLastCharacter) {
+    struct Case {
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Disk full", "Disk full."}, {"Error 7", "Error 7."},    {"Done.", "Done."},
+        {"(see above)", "(see above)"}, {"Stop!", "Stop!"},    {"Space ", "Space "},
+        {"Ready?", "Ready?."},       {"Path:", "Path:."},      {"", ""},
+        {"List [a]", "List [a]."},   {"Range 1-", "Range 1-"}, {"Caf\xE9", "Caf\xE9."},
+    };
+    BoxWatcher watcher(GetCurrentThreadId(), Answer::ClickOk, form->Handle());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("message \"") + c.message + "\"");
+        size_t before = watcher.Seen().size();
+        form->onButton = [&] { throw Exception(c.message); };
+        ClickButton();
+        ASSERT_TRUE(PumpUntil([&] { return watcher.Seen().size() > before; })) << "no error box";
+        SeenBox box = watcher.Seen().back();
+        EXPECT_EQ(box.text, c.shown);
+        EXPECT_EQ(box.caption, Application->Title());
+        EXPECT_TRUE(box.hasIcon) << "the box shows no icon";
+        EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+        EXPECT_EQ(box.owner, form->Handle()) << "the box is not owned by the active window";
+        EXPECT_FALSE(box.watchedWindowEnabled) << "the window took input while the box was open";
+    }
+}
+
+TEST_F(ProbeWindow, AbortShowsNothing) {
+    const std::function<void()> aborts[] = {[] { throw EAbort("quiet"); }, [] { throw EQuietStop("quieter"); }};
+    BoxWatcher watcher(GetCurrentThreadId());
+    for (const auto& abort : aborts) {
+        form->onButton = abort;
+        ClickButton();
+    }
+    EXPECT_TRUE(watcher.Seen().empty()) << "a box appeared for an abort: " << watcher.Seen().front().text;
+    EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+}
+
+TEST_F(ProbeWindow, WindowTakesInputAgainOnceTheErrorBoxIsDismissed) {
+    BoxWatcher watcher(GetCurrentThreadId(), Answer::Enter);
+    form->onButton = [] { throw Exception("Database not found"); };
+    ClickButton();
+    ASSERT_TRUE(PumpUntil([&] { return watcher.Seen().size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); })) << "the window did not get the activation back";
+    EXPECT_EQ(FocusOf(GetCurrentThreadId()), form->Button1->Handle()) << "the focused control did not get the focus back";
+
+    PostClick(form->CheckBox1->Handle());
+    EXPECT_TRUE(PumpUntil([&] { return form->CheckBox1->Checked(); })) << "the check box took no click";
+    form->onButton = nullptr;
+    ClickButton();
+    EXPECT_EQ(form->clicks, 2);
+}
+
+TEST_F(ProbeWindow, ClosingTheMainWindowEndsTheLoopOnceTheHandlerHasReturned) {
+    bool shownAfterClose = false, endedAtOnce = true;
+    form->onButton = [&] {
+        form->Close();
+        shownAfterClose = IsWindowVisible(form->Handle());
+        endedAtOnce = Application->Terminated();
+    };
+    ClickButton();
+    EXPECT_TRUE(shownAfterClose) << "closing hid the window";
+    EXPECT_FALSE(endedAtOnce) << "the loop ended inside the handler";
+    EXPECT_TRUE(PumpUntil([] { return Application->Terminated(); })) << "no quit message";
+    EXPECT_TRUE(IsWindow(form->Handle())) << "closing destroyed the window";
+}
+
+TEST(ProgramTitle, DropsTheFolderAndLowersAccentedLettersToo) {
+    struct Case {
+        const char* path;
+        const char* title;
+    };
+    // The plain names are tried on real copies of the program; here the rest of the rule.
+    const Case cases[] = {
+        {"C:\\Fix.Dir\\TOOL", "Tool"},
+        {"C:\\Tools\\\xC9TAPE.EXE", "\xC9tape"},
+        {"C:\\Tools\\REPAR\xC9.EXE", "Repar\xE9"},
+        {"TOOL.EXE", "Tool"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ProgramTitle(c.path), c.title) << c.path;
+}
+
+TEST(ApplicationWindow, CarriesTheTitleAndOwnsTheMainWindow) {
+    TProbeForm* form = nullptr;
+    Application->CreateForm(form);
+    char caption[256] = "";
+    GetWindowTextA(Application->Handle(), caption, sizeof caption);
+    EXPECT_EQ(caption, Application->Title());
+    EXPECT_EQ(GetWindow(form->Handle(), GW_OWNER), Application->Handle());
+    RECT bounds;
+    GetWindowRect(Application->Handle(), &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 0);
+    EXPECT_EQ(bounds.bottom - bounds.top, 0);
+    delete form;
+}
+
+}  // namespace
