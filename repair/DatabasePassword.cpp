@@ -1,0 +1,69 @@
+#include "DatabasePassword.h"
+
+#include <windows.h>
+#include <wincred.h>
+
+#include "UniqueAny.h"
+
+namespace repair {
+namespace {
+
+void FreeCredential(PCREDENTIALA credential) noexcept { CredFree(credential); }
+using unique_credential = platform::unique_any<platform::null_handle_traits<PCREDENTIALA, &FreeCredential>>;
+
+const char* const howToStore =
+    "The database password for the user VadoDaze is not stored on this computer. An administrator "
+    "stores it for this Windows user as the generic credential Zizuzadu/VadoDaze, on Windows with "
+    "the command: cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass (under Wine with "
+    "StoreDatabasePassword.exe, which reads it from standard input)";
+
+// The password as the program passes it on: in the ANSI code page. False when a
+// character has no form there.
+bool AnsiPassword(std::wstring_view wide, std::string& ansi) {
+    if (wide.empty()) return true;
+    BOOL lost = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                     nullptr, 0, nullptr, &lost);
+    if (length <= 0 || lost) return false;
+    ansi.resize(static_cast<size_t>(length));
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), ansi.data(),
+                        length, nullptr, &lost);
+    return true;
+}
+
+}  // namespace
+
+void ApplyDatabasePassword(dbcomponents::TAdsConnection& connection) {
+    unique_credential credential;
+    if (!CredReadA(passwordTarget, CRED_TYPE_GENERIC, 0, credential.put()) ||
+        credential.get()->CredentialBlobSize % sizeof(wchar_t) != 0) {
+        connection.SetPasswordMissing(howToStore);
+        return;
+    }
+    std::wstring_view stored(reinterpret_cast<const wchar_t*>(credential.get()->CredentialBlob),
+                             credential.get()->CredentialBlobSize / sizeof(wchar_t));
+    std::string password;
+    if (!AnsiPassword(stored, password)) {
+        connection.SetPasswordMissing(
+            "The stored database password Zizuzadu/VadoDaze has characters outside this computer's "
+            "ANSI code page, which the database can't be given. Store a password without them");
+        return;
+    }
+    connection.SetPassword(std::move(password));
+    SecureZeroMemory(credential.get()->CredentialBlob, credential.get()->CredentialBlobSize);
+}
+
+void StoreDatabasePassword(std::wstring_view password) {
+    CREDENTIALA credential{};
+    credential.Type = CRED_TYPE_GENERIC;
+    credential.TargetName = const_cast<char*>(passwordTarget);
+    credential.UserName = const_cast<char*>(passwordUser);
+    credential.CredentialBlobSize = static_cast<DWORD>(password.size() * sizeof(wchar_t));
+    credential.CredentialBlob = reinterpret_cast<BYTE*>(const_cast<wchar_t*>(password.data()));
+    credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
+    if (!CredWriteA(&credential, 0))
+        throw ECredentialError("The database password could not be stored (system error " +
+                               std::to_string(GetLastError()) + ")");
+}
+
+}  // namespace repair
