@@ -1,0 +1,121 @@
+#include "ProgramTesting.h"
+
+#include <stdexcept>
+#include <thread>
+
+#include "UniqueAny.h"
+
+namespace repair_testing {
+namespace {
+
+using unique_handle = platform::unique_any<platform::null_handle_traits<HANDLE, &::CloseHandle>>;
+
+struct WindowSearch {
+    DWORD processId;
+    const char* windowClass;  // null: any
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId) return TRUE;
+    char name[256] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (search->windowClass && std::string(name) != search->windowClass) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of('\\'));
+}
+
+Finished RunWithInput(const std::string& program, const std::string& input) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    unique_handle inputRead, inputWrite, outputRead, outputWrite;
+    if (!CreatePipe(inputRead.put(), inputWrite.put(), &inherit, 0) ||
+        !CreatePipe(outputRead.put(), outputWrite.put(), &inherit, 0))
+        throw std::runtime_error("no pipe");
+    SetHandleInformation(inputWrite.get(), HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(outputRead.get(), HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inputRead.get();
+    startup.hStdOutput = outputWrite.get();
+    startup.hStdError = outputWrite.get();
+    PROCESS_INFORMATION process{};
+    std::string commandLine = "\"" + program + "\"";
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &process))
+        throw std::runtime_error("can't start " + program);
+    unique_handle processHandle(process.hProcess), threadHandle(process.hThread);
+    inputRead.reset();
+    outputWrite.reset();
+
+    std::thread writer([&] {
+        DWORD written = 0;
+        WriteFile(inputWrite.get(), input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+        inputWrite.reset();
+    });
+    Finished finished;
+    char buffer[512];
+    DWORD read = 0;
+    while (ReadFile(outputRead.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) finished.output.append(buffer, read);
+    writer.join();
+    WaitForSingleObject(processHandle.get(), 10000);
+    GetExitCodeProcess(processHandle.get(), &finished.exitCode);
+    return finished;
+}
+
+StartedProgram::StartedProgram(const std::string& program, WORD showCommand) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = showCommand;
+    std::string commandLine = "\"" + program + "\"";
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process_))
+        throw std::runtime_error("can't start " + program + " (error " + std::to_string(GetLastError()) + ")");
+}
+
+StartedProgram::~StartedProgram() {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 99);
+        WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+HWND StartedProgram::WaitForWindow(const char* windowClass, DWORD timeoutMs) const {
+    DWORD start = GetTickCount();
+    for (;;) {
+        WindowSearch search{process_.dwProcessId, windowClass};
+        EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found || GetTickCount() - start > timeoutMs) return search.found;
+        if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0) return nullptr;
+    }
+}
+
+HWND StartedProgram::AnyWindow() const {
+    WindowSearch search{process_.dwProcessId, nullptr};
+    EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+DWORD StartedProgram::WaitForExit(DWORD timeoutMs) const {
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0) GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+}
+
+}  // namespace repair_testing
