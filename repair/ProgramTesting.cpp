@@ -82,8 +82,11 @@ StartedProgram::StartedProgram(const std::string& program, WORD showCommand) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = showCommand;
     std::string commandLine = "\"" + program + "\"";
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process_))
+    // Started in its own folder, as a shortcut starts it: libraries are found beside the
+    // program, not in the folder of the test.
+    std::string folder = program.substr(0, program.find_last_of('\\'));
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &process_))
         throw std::runtime_error("can't start " + program + " (error " + std::to_string(GetLastError()) + ")");
 }
 
@@ -96,12 +99,13 @@ StartedProgram::~StartedProgram() {
     CloseHandle(process_.hProcess);
 }
 
-HWND StartedProgram::WaitForWindow(const char* windowClass, DWORD timeoutMs) const {
+HWND StartedProgram::WaitForWindow(const char* windowClass, bool visible, DWORD timeoutMs) const {
     DWORD start = GetTickCount();
     for (;;) {
         WindowSearch search{process_.dwProcessId, windowClass};
         EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found || GetTickCount() - start > timeoutMs) return search.found;
+        if (search.found && (!visible || IsWindowVisible(search.found))) return search.found;
+        if (GetTickCount() - start > timeoutMs) return nullptr;
         if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0) return nullptr;
     }
 }

@@ -19,8 +19,8 @@ struct Finished {
 };
 Finished RunWithInput(const std::string& program, const std::string& input);
 
-// A program started with a show command, as a shortcut starts it. Ended at the end of
-// the test if still running.
+// A program started with a show command in its own folder, as a shortcut starts it.
+// Ended at the end of the test if still running.
 class StartedProgram {
 public:
     StartedProgram(const std::string& program, WORD showCommand = SW_SHOWNORMAL);
@@ -28,9 +28,9 @@ public:
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;
 
-    // The process's top-level window of that window class, once it exists (null if it
-    // does not within the timeout).
-    HWND WaitForWindow(const char* windowClass, DWORD timeoutMs = 5000) const;
+    // The process's top-level window of that window class, once it exists and, when
+    // visible is set, is shown (null if that does not happen within the timeout).
+    HWND WaitForWindow(const char* windowClass, bool visible = false, DWORD timeoutMs = 5000) const;
     // Any top-level window of the process, visible or not; null when it has none.
     HWND AnyWindow() const;
     // The exit code once the process has ended; STILL_ACTIVE if it did not in time.

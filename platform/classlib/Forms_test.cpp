@@ -132,4 +132,16 @@ TEST(ApplicationWindow, CarriesTheTitleAndOwnsTheMainWindow) {
     delete form;
 }
 
+TEST(Startup, AnErrorThatEscapesItShowsTheLastResortBoxAndGivesExitCodeOne) {
+    BoxWatcher watcher(GetCurrentThreadId());
+    int exitCode = RunProgram([] { throw EReadError("Line 3: Property Colour does not exist"); });
+    EXPECT_EQ(exitCode, 1);
+    ASSERT_EQ(watcher.Seen().size(), 1u);
+    SeenBox box = watcher.Seen().front();
+    EXPECT_EQ(box.caption, "Application Error");
+    EXPECT_EQ(box.text, "EReadError: Line 3: Property Colour does not exist");
+    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(RunProgram([] {}), 0);
+}
+
 }  // namespace

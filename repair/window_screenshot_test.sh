@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Starts the program as a person would, saves a picture of the screen with its window
+# for people to look at, and closes the window with Alt+F4: the program must then end
+# with exit code 0.
+#
+#   window_screenshot_test.sh WINE_RUN PROGRAM PICTURE
+set -euo pipefail
+wine_run=$1 program=$2 picture=$3
+caption='Update Procedure Code Bill Patient to True'
+
+mkdir -p "$(dirname "$picture")"
+"$wine_run" "$program" </dev/null >/dev/null 2>&1 &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || {
+    echo "the window \"$caption\" did not appear" >&2
+    kill "$pid" 2>/dev/null
+    exit 1
+}
+# Let the window paint itself before taking the picture.
+sleep 0.5
+import -window root "$picture"
+echo "picture of the window: $picture"
+xdotool windowfocus --sync "$window" key alt+F4
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "the program ended with exit code $status" >&2; exit 1; }
