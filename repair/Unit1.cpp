@@ -1,6 +1,16 @@
 #include "Unit1.h"
 
 #include "DatabasePassword.h"
+#include "Dialogs.h"
+#include "Quorvane.h"
+#include "SysUtils.h"
+
+namespace {
+
+// A database takes the fix from this data version on.
+constexpr int minimumDataVersion = 28;
+
+}  // namespace
 
 TForm1* Form1 = nullptr;
 
@@ -28,6 +38,41 @@ void TForm1::Loaded() {
     repair::ApplyDatabasePassword(*AdsConnection2);
 }
 
+// The repair run: builds the fix statement from the two boxes and executes it in every
+// listed database whose data dictionary exists and whose data version is high enough.
+// It catches nothing: an error ends the run and goes to the application's error display.
 void TForm1::Button1Click(classlib::TObject*) {
-    // The repair run comes with the next step of the program.
+    Button1->SetEnabled(false);
+    {
+        // Enables the button again on every way out of the run, an error included.
+        struct ButtonReenabler {
+            classlib::TButton* button;
+            ~ButtonReenabler() { button->SetEnabled(true); }
+        } reenabler{Button1};
+
+        AdsConnection1->SetIsConnected(false);
+        AdsConnection1->SetConnectPath(GetRootDataPath());
+        dbList->SetActive(true);
+        dbList->First();
+
+        classlib::TStrings& fix = qryFix->SQL();
+        fix.Clear();
+        fix.Add("Update MWPRO Set [Bill_Patient] = True Where");
+        fix.Add(CheckBox1->Checked() ? "([Bill_Patient] is null or [Bill_Patient] = False)" : "[Bill_Patient] is null");
+        fix.Add(CheckBox2->Checked() ? "and (Position([Type] in 'ABCDGH') > 0)" : "and (Position([Type] in 'ABCGH') > 0)");
+
+        while (!dbList->Eof()) {
+            AdsConnection2->SetIsConnected(false);
+            const std::string dictionary = NormalizeDataPath(dbList->FieldByName("Data Path").AsString()) + "MWDDF.ADD";
+            if (classlib::FileExists(dictionary)) {
+                AdsConnection2->SetConnectPath(dictionary);
+                tblOptions->SetActive(true);
+                if (tblOptions->FieldByName("Data Version Number").AsInteger() >= minimumDataVersion) qryFix->ExecSQL();
+            }
+            dbList->Next();
+        }
+
+        classlib::ShowMessage("Process finished.");
+    }
+    Close();
 }

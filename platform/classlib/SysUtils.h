@@ -38,4 +38,8 @@ CLASSLIB_DECLARE_EXCEPTION(EConvertError, Exception);
 // whatever the user's locale or code page.
 std::string UpperCase(std::string_view text);
 
+// True when path, as given (a relative one against the current directory), names an
+// existing file that is no directory; false as well when its attributes can't be read.
+bool FileExists(const std::string& path);
+
 }  // namespace classlib
