@@ -1,0 +1,74 @@
+#include "FaultTesting.h"
+
+#include <wincred.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "DatabasePassword.h"
+#include "Forms.h"
+#include "Unit1.h"
+
+namespace faults {
+
+void RecordRootDataPath(const std::string& path) {
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Zizuzadu", "Root Data Path", REG_SZ, path.c_str(),
+                              static_cast<DWORD>(path.size() + 1)),
+              ERROR_SUCCESS);
+}
+
+void ForgetRootDataPath() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zizuzadu"); }
+
+void StorePassword(const std::string& password) {
+    repair::StoreDatabasePassword(std::wstring(password.begin(), password.end()));
+}
+
+void ForgetPassword() { CredDeleteA(repair::passwordTarget, CRED_TYPE_GENERIC, 0); }
+
+std::vector<Procedure> MixedProcedures() {
+    std::vector<Procedure> procedures;
+    const std::optional<std::string> types[] = {"A", "B", "C", "D", "G", "H", "X", std::nullopt};
+    const std::optional<bool> flags[] = {std::nullopt, false, true};
+    for (const auto& type : types)
+        for (const auto& flag : flags)
+            procedures.push_back({"P" + std::to_string(procedures.size()), type, flag});
+    return procedures;
+}
+
+std::vector<Procedure> Fixed(std::vector<Procedure> procedures) {
+    for (Procedure& procedure : procedures)
+        if (!procedure.billPatient && procedure.type && std::string("ABCGH").find(*procedure.type) != std::string::npos)
+            procedure.billPatient = true;
+    return procedures;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void RepairWindow::SetUp() {
+    ForgetRootDataPath();
+    StorePassword("secret");
+    classlib::Application->CreateForm(Form1);
+    Form1->Show();
+}
+
+void RepairWindow::TearDown() {
+    delete Form1;
+    Form1 = nullptr;
+    ForgetRootDataPath();
+    ForgetPassword();
+}
+
+SeenBox RepairWindow::PressRunFix() {
+    classlib_testing::BoxWatcher watcher(GetCurrentThreadId());
+    HWND button = Form1->Button1->Handle();
+    classlib_testing::PostClick(button);
+    // The run is over once a box has been answered and the button takes clicks again.
+    classlib_testing::PumpUntil([&] { return !watcher.Seen().empty() && IsWindowEnabled(button); }, 20000);
+    std::vector<SeenBox> seen = watcher.Seen();
+    return seen.empty() ? SeenBox{} : seen.front();
+}
+
+}  // namespace faults
