@@ -1,0 +1,76 @@
+#include "WholeRun.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+#include "BenchInstallation.h"
+#include "DatabasePassword.h"
+#include "Forms.h"
+#include "Registry.h"
+#include "Unit1.h"
+#include "WindowTesting.h"
+
+namespace benchmark {
+namespace {
+
+using unique_hook = platform::unique_any<platform::null_handle_traits<HHOOK, &::UnhookWindowsHookEx>>;
+
+constexpr DWORD kLongestRunMs = 10 * 60 * 1000;
+constexpr const char* kFinished = "Process finished.";
+
+// When the first window other than the repair window became active on this thread: the
+// box that ends the run. Noted by a hook, so that the time is the box's own and not that
+// of the watcher's next look.
+HWND repairWindow = nullptr;
+double boxActivatedAt = 0;
+
+LRESULT CALLBACK NoteBoxActivation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && boxActivatedAt == 0 && reinterpret_cast<HWND>(wParam) != repairWindow)
+        boxActivatedAt = Now();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void SetRootDataPath(const std::string& root) {
+    classlib::unique_hkey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
+                        nullptr) != ERROR_SUCCESS ||
+        RegSetValueExA(key.get(), "Root Data Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(root.c_str()),
+                       static_cast<DWORD>(root.size() + 1)) != ERROR_SUCCESS)
+        throw std::runtime_error("can't set the root data path in the registry");
+}
+
+}  // namespace
+
+Measurement MeasureWholeRun(const std::string& root) {
+    using namespace classlib_testing;
+    SetRootDataPath(root);
+    std::string password = kPassword;
+    repair::StoreDatabasePassword(std::wstring(password.begin(), password.end()));
+
+    classlib::Application->Initialize();
+    TForm1* form = nullptr;
+    classlib::Application->CreateForm(form);
+    form->Show();
+    if (!PumpUntil([&] { return GetActiveWindow() == form->Handle(); }))
+        throw std::runtime_error("the repair window never became active");
+    repairWindow = form->Handle();
+    unique_hook hook(SetWindowsHookExA(WH_CBT, NoteBoxActivation, nullptr, GetCurrentThreadId()));
+    if (!hook) throw std::runtime_error("can't watch for the box that ends the run");
+    BoxWatcher watcher(GetCurrentThreadId(), Answer::ClickOk, form->Handle());
+
+    double pressed = Now();
+    PostClick(form->Button1->Handle());
+    auto failed = [&] {
+        std::vector<SeenBox> seen = watcher.Seen();
+        return !seen.empty() && seen.front().text != kFinished;
+    };
+    bool ended = PumpUntil([&] { return classlib::Application->Terminated() || failed(); }, kLongestRunMs);
+    std::vector<SeenBox> seen = watcher.Seen();
+    if (!ended || seen.empty() || seen.front().text != kFinished)
+        throw std::runtime_error("the run did not finish: " +
+                                 (seen.empty() ? std::string("no box appeared") : "it showed \"" + seen.front().text + "\""));
+    return MeasuredNow(boxActivatedAt - pressed);
+}
+
+}  // namespace benchmark
