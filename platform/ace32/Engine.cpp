@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include <windows.h>
+
 #include <atomic>
 
 #include "AnsiText.h"
@@ -22,9 +24,15 @@ std::uint32_t BusyTimeoutMilliseconds() noexcept { return busyTimeout.load(); }
 void SetBusyTimeoutMilliseconds(std::uint32_t milliseconds) noexcept { busyTimeout.store(milliseconds); }
 
 unique_database OpenDatabaseFile(const std::string& ansiPath, const std::string& what) {
+    // A file marked read-only is opened for reading alone, also where the file system would
+    // let this user write it (an administrator's process under some hosts): a write to it
+    // then fails as the engine's "readonly database" instead of going through.
+    DWORD attributes = GetFileAttributesA(ansiPath.c_str());
+    int access = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) ? SQLITE_OPEN_READONLY
+                                                                                                 : SQLITE_OPEN_READWRITE;
     unique_database database;
     int result = sqlite3_open_v2(AnsiToUtf8(ansiPath).c_str(), database.put(),
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+                                 access | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
     CheckEngine(database.get(), result, what);
     sqlite3_busy_timeout(database.get(), static_cast<int>(BusyTimeoutMilliseconds()));
     return database;
