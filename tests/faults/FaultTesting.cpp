@@ -9,6 +9,15 @@
 #include "Forms.h"
 #include "Unit1.h"
 
+namespace installation {
+
+void PrintTo(const Procedure& procedure, std::ostream* out) {
+    *out << procedure.code << "/" << procedure.type.value_or("null") << "/"
+         << (procedure.billPatient ? (*procedure.billPatient ? "True" : "False") : "null");
+}
+
+}  // namespace installation
+
 namespace faults {
 
 void RecordRootDataPath(const std::string& path) {

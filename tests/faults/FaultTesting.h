@@ -15,6 +15,11 @@
 #include "TempFolder.h"
 #include "WindowTesting.h"
 
+namespace installation {
+// Shows a row in a failed check as its code, type and flag.
+void PrintTo(const Procedure& procedure, std::ostream* out);
+}  // namespace installation
+
 namespace faults {
 
 using installation::Procedure;
