@@ -21,3 +21,15 @@ function(add_wine_gtest name)
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
         PROPERTIES ${ARG_PROPERTIES})
 endfunction()
+
+# Gives every test that add_wine_gtest discovered for name the resource locks given
+# (a list), for tests that need more than the one lock PROPERTIES can pass.
+#   wine_gtest_resource_locks(NAME LOCK...)
+function(wine_gtest_resource_locks name)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_resource_locks.cmake)
+    file(WRITE ${script}
+        "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES RESOURCE_LOCK \"${ARGN}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()

@@ -11,16 +11,24 @@ caption='Update Procedure Code Bill Patient to True'
 mkdir -p "$(dirname "$picture")"
 "$wine_run" "$program" </dev/null >/dev/null 2>&1 &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || {
-    echo "the window \"$caption\" did not appear" >&2
-    kill "$pid" 2>/dev/null
+fail() {
+    echo "$1" >&2
+    kill "$pid" 2>/dev/null || true
     exit 1
 }
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) ||
+    fail "the window \"$caption\" did not appear"
 # Let the window paint itself before taking the picture.
 sleep 0.5
 import -window root "$picture"
 echo "picture of the window: $picture"
-xdotool windowfocus --sync "$window" key alt+F4
+
+timeout 10 xdotool windowfocus --sync "$window" key alt+F4 || fail "the window did not take the keyboard focus"
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
 status=0
 wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "the program ended with exit code $status" >&2; exit 1; }
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"

@@ -64,11 +64,9 @@ void PostKey(HWND window, UINT virtualKey) {
 }
 
 void PostClick(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
-    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    PostMessageA(window, WM_LBUTTONUP, 0, point);
+    // The button's own click: press and release in one message, so that another
+    // program's window taking the foreground in between can't cancel it.
+    PostMessageA(window, BM_CLICK, 0, 0);
 }
 
 HWND FocusOf(DWORD threadId) {
@@ -121,7 +119,10 @@ void BoxWatcher::Watch() {
                 LONG style = GetWindowLongA(child, GWL_STYLE);
                 if (_stricmp(childClass.c_str(), "Static") == 0) {
                     if ((style & SS_TYPEMASK) == SS_ICON) {
-                        box.hasIcon = box.hasIcon || SendMessageA(child, STM_GETICON, 0, 0) != 0;
+                        if (HICON icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0))) {
+                            box.hasIcon = true;
+                            box.icon = icon;
+                        }
                     } else {
                         box.text += (box.text.empty() ? "" : "|") + WindowText(child);
                     }

@@ -22,7 +22,7 @@ void PumpFor(DWORD ms);
 
 // Posts a key press and release of virtual key to window, as the keyboard would.
 void PostKey(HWND window, UINT virtualKey);
-// Posts a left-button press and release in the middle of window, as the mouse would.
+// Posts a click to a button or check box: pressed and released with the mouse.
 void PostClick(HWND window);
 
 // The window that has the keyboard focus in thread's input queue.
@@ -34,6 +34,7 @@ struct SeenBox {
     std::string caption;
     std::string text;        // the texts of its static controls that aren't icons, joined by "|"
     bool hasIcon = false;     // a static control showing an icon
+    HICON icon = nullptr;     // that icon: in the watcher's own process, comparable with LoadIconA's
     std::vector<std::string> buttons;
     HWND owner = nullptr;
     RECT bounds{};
