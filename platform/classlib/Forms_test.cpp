@@ -103,6 +103,34 @@ TEST_F(ProbeWindow, ClosingTheMainWindowEndsTheLoopOnceTheHandlerHasReturned) {
     EXPECT_TRUE(IsWindow(form->Handle())) << "closing destroyed the window";
 }
 
+TEST(WindowScaling, FollowsTheRatioOfTheFontsLineHeightHereToTextHeight) {
+    // Tahoma at -11 is 13 pixels high here, at 96 pixels per inch.
+    struct Case {
+        int textHeight;
+        RECT button;  // Left, Top, Width, Height as found
+        SIZE client;
+    };
+    const Case cases[] = {{13, {16, 16, 75, 25}, {400, 160}}, {26, {8, 8, 38, 13}, {200, 80}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("TextHeight " + std::to_string(c.textHeight));
+        TProbeForm form(nullptr);
+        ReadComponent(form,
+                      "component P : TProbeForm\n ClientWidth = 400\n ClientHeight = 160\n Font.Name = \"Tahoma\"\n"
+                      " Font.Height = -11\n PixelsPerInch = 96\n TextHeight = " + std::to_string(c.textHeight) +
+                          "\n component Button1 : TButton\n  Left = 16\n  Top = 16\n  Width = 75\n  Height = 25\n end\nend",
+                      TProbeForm::Published());
+        RECT bounds;
+        GetWindowRect(form.Button1->Handle(), &bounds);
+        MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+        EXPECT_EQ(bounds.left, c.button.left);
+        EXPECT_EQ(bounds.top, c.button.top);
+        EXPECT_EQ(bounds.right - bounds.left, c.button.right);
+        EXPECT_EQ(bounds.bottom - bounds.top, c.button.bottom);
+        EXPECT_EQ(form.ClientWidth(), c.client.cx);
+        EXPECT_EQ(form.ClientHeight(), c.client.cy);
+    }
+}
+
 TEST(ProgramTitle, DropsTheFolderAndLowersAccentedLettersToo) {
     struct Case {
         const char* path;
