@@ -20,11 +20,13 @@ void PrintTo(const Procedure& procedure, std::ostream* out) {
 
 namespace faults {
 
-void RecordRootDataPath(const std::string& path) {
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Zizuzadu", "Root Data Path", REG_SZ, path.c_str(),
-                              static_cast<DWORD>(path.size() + 1)),
+void RecordRootDataValue(const std::string& data) {
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Zizuzadu", "Root Data Path", REG_SZ, data.data(),
+                              static_cast<DWORD>(data.size())),
               ERROR_SUCCESS);
 }
+
+void RecordRootDataPath(const std::string& path) { RecordRootDataValue(path + '\0'); }
 
 void ForgetRootDataPath() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zizuzadu"); }
 

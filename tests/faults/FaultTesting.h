@@ -24,7 +24,9 @@ namespace faults {
 
 using installation::Procedure;
 
-// Records path as HKCU\Software\Zizuzadu "Root Data Path" (REG_SZ, its bytes as given).
+// Records data, exactly these bytes, as the REG_SZ value HKCU\Software\Zizuzadu
+// "Root Data Path"; RecordRootDataPath records path with its terminating NUL.
+void RecordRootDataValue(const std::string& data);
 void RecordRootDataPath(const std::string& path);
 // Removes the section, and with it the root data path.
 void ForgetRootDataPath();
