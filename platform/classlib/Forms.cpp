@@ -26,8 +26,7 @@ std::string WithFullStop(std::string message) {
 
 int SystemColor(const std::string& property, const TPropertyValue& value) {
     static const std::pair<const char*, int> colors[] = {
-        {"clBtnFace", COLOR_BTNFACE}, {"clWindow", COLOR_WINDOW}, {"clWindowText", COLOR_WINDOWTEXT},
-        {"clBtnText", COLOR_BTNTEXT}};
+        {"clBtnFace", COLOR_BTNFACE}, {"clWindow", COLOR_WINDOW}, {"clWindowText", COLOR_WINDOWTEXT}};
     if (value.kind == TPropertyValue::Kind::Identifier)
         for (auto [name, color] : colors)
             if (value.text == name) return color;

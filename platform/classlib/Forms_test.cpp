@@ -89,6 +89,15 @@ TEST_F(ProbeWindow, WindowTakesInputAgainOnceTheErrorBoxIsDismissed) {
     EXPECT_EQ(form->clicks, 2);
 }
 
+TEST_F(ProbeWindow, EnterAndSpacePressTheFocusedButton) {
+    for (UINT key : {VK_RETURN, VK_SPACE}) {
+        SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Space");
+        int before = form->clicks;
+        PostKey(form->Button1->Handle(), key);
+        EXPECT_TRUE(PumpUntil([&] { return form->clicks == before + 1; })) << "clicks: " << form->clicks - before;
+    }
+}
+
 TEST_F(ProbeWindow, ClosingTheMainWindowEndsTheLoopOnceTheHandlerHasReturned) {
     bool shownAfterClose = false, endedAtOnce = true;
     form->onButton = [&] {
