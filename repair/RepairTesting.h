@@ -1,0 +1,77 @@
+#pragma once
+// What the tests of the repair run share: the current user's settings (the recorded root
+// data path and the stored database password), procedure codes of every kind and what
+// the fix makes of them by the two boxes, and an installation that remembers what each
+// of its databases must hold, so that every run can be checked in all of its data.
+
+#include <windows.h>
+
+#include <map>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Installation.h"
+#include "TempFolder.h"
+
+namespace repair_testing {
+
+using installation::Procedure;
+
+// The two boxes of the window.
+struct Choices {
+    bool changeFalseToTrue = false;       // "Change False to True"
+    bool includeOutsideLabCharges = false;  // "Include Outside Lab Charges"
+};
+
+// Prints the boxes' states, for test names and failures.
+void PrintTo(Choices choices, std::ostream* out);
+
+// Records HKCU\Software\Zizuzadu "Root Data Path" as REG_SZ holding path.
+void RecordRootDataPath(const std::string& path);
+// Records the value with a type and data of the test's choosing.
+void RecordRootDataPath(DWORD type, const std::string& data);
+// Stores password as the database password of the current user.
+void StorePassword(const std::string& password);
+// Removes the registry section of the billing system and the stored password.
+void ForgetUserSettings();
+
+// Procedure codes of the types A, B, C, D, G, H, X and null, each with the flag null,
+// False and True.
+std::vector<Procedure> EveryKindOfProcedure();
+// The rows as the fix statement that choices select leaves them.
+std::vector<Procedure> Fixed(std::vector<Procedure> procedures, Choices choices);
+
+// An installation in a folder of the test's own whose databases remember what their
+// MWPRO must hold: as made, until a check records that a run fixed them.
+class TestInstallation {
+public:
+    explicit TestInstallation(const std::string& prefix) : folder_(prefix) {}
+
+    // The folder's path + "\" + name.
+    std::string operator/(const std::string& name) const { return folder_ / name; }
+
+    // Makes a database in the folder's subfolder name, with every kind of procedure code
+    // unless database lists its own; returns its dictionary's path.
+    std::string AddDatabase(const std::string& name, installation::Database database = {});
+    // The dictionary's path of the database made under name.
+    const std::string& Dictionary(const std::string& name) const;
+    // Makes MWDBLIST with these data paths in the folder's subfolder "root", records that
+    // folder as the root data path and returns it.
+    std::string ListAndRecord(const std::vector<std::optional<std::string>>& dataPaths);
+
+    // Checks every database's MWPRO: the databases named were fixed once more, with
+    // choices, since the last check; every other database and row is as it was.
+    void ExpectFixed(const std::vector<std::string>& names, Choices choices = {});
+
+private:
+    struct Made {
+        std::string dictionary;
+        std::vector<Procedure> expected;
+    };
+    installation::TempFolder folder_;
+    std::map<std::string, Made> databases_;
+};
+
+}  // namespace repair_testing
