@@ -130,11 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, EmptyList,
                                            std::tuple{Choices{false, true}, size_t{110}},
                                            std::tuple{Choices{true, false}, size_t{137}},
                                            std::tuple{Choices{true, true}, size_t{138}}),
-                         [](const auto& info) {
-                             Choices c = std::get<0>(info.param);
-                             return std::string(c.changeFalseToTrue ? "ChangeFalse" : "NullOnly") +
-                                    (c.includeOutsideLabCharges ? "WithOutsideLab" : "WithoutOutsideLab");
-                         });
+                         [](const auto& info) { return NameOf(std::get<0>(info.param)); });
 
 // ---- The data version of a database, read from MWOPT's record on which the table opens.
 

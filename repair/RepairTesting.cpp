@@ -13,6 +13,11 @@ void PrintTo(Choices choices, std::ostream* out) {
          << ", Include Outside Lab Charges " << (choices.includeOutsideLabCharges ? "checked" : "unchecked");
 }
 
+std::string NameOf(Choices choices) {
+    return std::string(choices.changeFalseToTrue ? "ChangeFalse" : "NullOnly") +
+           (choices.includeOutsideLabCharges ? "WithOutsideLab" : "WithoutOutsideLab");
+}
+
 void RecordRootDataPath(const std::string& path) {
     RecordRootDataPath(REG_SZ, std::string(path.c_str(), path.size() + 1));
 }

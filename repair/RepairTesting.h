@@ -25,8 +25,10 @@ struct Choices {
     bool includeOutsideLabCharges = false;  // "Include Outside Lab Charges"
 };
 
-// Prints the boxes' states, for test names and failures.
+// Prints the boxes' states, for failures.
 void PrintTo(Choices choices, std::ostream* out);
+// The boxes' states as a test name: "NullOnlyWithoutOutsideLab" and the like.
+std::string NameOf(Choices choices);
 
 // Records HKCU\Software\Zizuzadu "Root Data Path" as REG_SZ holding path.
 void RecordRootDataPath(const std::string& path);
