@@ -255,13 +255,15 @@ TEST_P(NoDataPath, LooksForTheDictionaryInTheCurrentDirectory) {
     installation::MakeDirectory(installation / "current");
     if (dictionaryThere) installation.AddDatabase("current");
     installation.AddDatabase("last");
-    installation.ListAndRecord({dataPath, installation / "last"});
+    installation.ListAndRecord({installation / "last", dataPath});
     ASSERT_TRUE(SetCurrentDirectoryA((installation / "current").c_str()));
 
     ExpectFinished(PressRunFix());
     if (dictionaryThere) {
+        EXPECT_EQ(Form1->AdsConnection2->ConnectPath(), "MWDDF.ADD");
         installation.ExpectFixed({"current", "last"});
     } else {
+        EXPECT_EQ(Form1->AdsConnection2->ConnectPath(), DictionaryPathOf(installation / "last")) << "the skipped row was used";
         installation.ExpectFixed({"last"});
     }
 }
