@@ -96,6 +96,23 @@ std::optional<double> WholeOverBare(const std::vector<SizeFigures>& figures, int
     return size->whole.seconds / size->bare.seconds;
 }
 
+// The run upper-cases the data paths before it opens anything in them. Where the
+// directories' names on disk are in upper case too, as on a typical installation, each
+// name is found at once; under Wine any other case makes every open search the
+// directories along the path, which costs the whole run and not the bare engine. So the
+// installations live in a folder of upper-case names: TMP points there for this process.
+std::string UpperCaseTemporaryFolders() {
+    char temp[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof temp, temp);
+    if (length < 3 || length > MAX_PATH) throw std::runtime_error("no temporary folder");
+    std::string folder = std::string(temp, 3) + "REPAIR-BENCHMARK-" + std::to_string(GetCurrentProcessId());
+    if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        throw std::runtime_error("can't create " + folder);
+    SetEnvironmentVariableA("TMP", folder.c_str());
+    SetEnvironmentVariableA("TEMP", folder.c_str());
+    return folder;
+}
+
 }  // namespace
 
 std::vector<Size> DefaultSizes() { return {{10, 100'000}, {100, 10'000}, {1'000, 100}}; }
@@ -132,19 +149,20 @@ Measurement MeasureInNewProcess(const std::vector<std::string>& arguments) {
 }
 
 bool RunSuite(const std::vector<Size>& sizes, int runs, std::FILE* out) {
+    std::string scratch = UpperCaseTemporaryFolders();
     std::vector<SizeFigures> figures;
     for (const Size& size : sizes) {
         std::fprintf(stderr, "making %d databases of %d procedure codes\n", size.databases, size.rows);
-        installation::TempFolder made("bench-made");
-        std::string pristine = made / "root";
+        installation::TempFolder made("MADE");
+        std::string pristine = made / "ROOT";
         MakeBenchInstallation(pristine, size.databases, size.rows);
         std::vector<Measurement> whole, bare;
         for (int run = 1; run <= runs; ++run) {
             std::fprintf(stderr, "  run %d of %d\n", run, runs);
             // The sides take turns, so that a drift of the machine falls on both alike.
             for (bool wholeRun : {true, false}) {
-                installation::TempFolder copy("bench-run");
-                std::string root = copy / "root";
+                installation::TempFolder copy("RUN");
+                std::string root = copy / "ROOT";
                 CopyBenchInstallation(pristine, root, size.databases);
                 if (wholeRun)
                     whole.push_back(MeasureInNewProcess({"whole", root}));
@@ -154,6 +172,7 @@ bool RunSuite(const std::vector<Size>& sizes, int runs, std::FILE* out) {
         }
         figures.push_back({size, MedianOf(whole), MedianOf(bare)});
     }
+    RemoveDirectoryA(scratch.c_str());
     double stretch = KeyStretchSeconds();
 
     std::fprintf(out, "Whole repair run against the bare engine, median of %d runs each, every run in a fresh "
