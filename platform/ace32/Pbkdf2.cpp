@@ -3,14 +3,16 @@
 #include <windows.h>
 #include <bcrypt.h>
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include "Sha256.h"
+#include "UniqueAny.h"
 
 namespace ace32 {
 namespace {
+
+void CloseAlgorithm(BCRYPT_ALG_HANDLE algorithm) noexcept { BCryptCloseAlgorithmProvider(algorithm, 0); }
+using unique_algorithm = platform::unique_any<platform::null_handle_traits<BCRYPT_ALG_HANDLE, &CloseAlgorithm>>;
 
 void Check(NTSTATUS status, const char* what) {
     if (!BCRYPT_SUCCESS(status)) {
@@ -24,44 +26,16 @@ void Check(NTSTATUS status, const char* what) {
 
 PasswordHash DerivePasswordHash(std::string_view password, const std::vector<std::uint8_t>& salt,
                                 std::uint64_t iterations) {
-    if (iterations == 0) throw std::runtime_error("deriving the password hash needs at least one iteration");
-    // HMAC's key block: the password, or its digest when longer than a block, padded
-    // with zeros. Its inner and outer pads are hashed once, not in every iteration.
-    std::uint8_t key[64] = {};
-    const auto* passwordBytes = reinterpret_cast<const std::uint8_t*>(password.data());
-    if (password.size() > sizeof key) {
-        Sha256 digest;
-        digest.Update(passwordBytes, password.size());
-        Sha256Digest hashed = digest.Final();
-        std::memcpy(key, hashed.data(), hashed.size());
-    } else {
-        std::memcpy(key, passwordBytes, password.size());
-    }
-    Sha256 inner, outer;
-    std::uint8_t pad[64];
-    for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x36;
-    inner.Update(pad, sizeof pad);
-    for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x5c;
-    outer.Update(pad, sizeof pad);
-    auto hmac = [&](const std::uint8_t* first, size_t firstSize, const std::uint8_t* second, size_t secondSize) {
-        Sha256 innerHash = inner;
-        innerHash.Update(first, firstSize);
-        innerHash.Update(second, secondSize);
-        Sha256Digest innerDigest = innerHash.Final();
-        Sha256 outerHash = outer;
-        outerHash.Update(innerDigest.data(), innerDigest.size());
-        return outerHash.Final();
-    };
-
-    // One block of output is the whole hash: U1 = HMAC(salt || 1), Un = HMAC(Un-1), all XORed.
-    const std::uint8_t blockIndex[4] = {0, 0, 0, 1};
-    Sha256Digest u = hmac(salt.data(), salt.size(), blockIndex, sizeof blockIndex);
-    PasswordHash hash;
-    std::memcpy(hash.data(), u.data(), hash.size());
-    for (std::uint64_t iteration = 1; iteration < iterations; ++iteration) {
-        u = hmac(u.data(), u.size(), nullptr, 0);
-        for (size_t i = 0; i < hash.size(); ++i) hash[i] ^= u[i];
-    }
+    unique_algorithm hmac;
+    Check(BCryptOpenAlgorithmProvider(hmac.put(), BCRYPT_SHA256_ALGORITHM, nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG),
+          "opening HMAC-SHA256");
+    PasswordHash hash{};
+    // The API takes non-const pointers but only reads password and salt.
+    Check(BCryptDeriveKeyPBKDF2(hmac.get(), reinterpret_cast<PUCHAR>(const_cast<char*>(password.data())),
+                                static_cast<ULONG>(password.size()), const_cast<PUCHAR>(salt.data()),
+                                static_cast<ULONG>(salt.size()), iterations, hash.data(),
+                                static_cast<ULONG>(hash.size()), 0),
+          "deriving the password hash");
     return hash;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// Password hashing of the data dictionaries' users: PBKDF2-HMAC-SHA256, computed here so
-// that HMAC's pads are hashed once per login rather than once per iteration; random
-// salts from the system's generator.
+// Password hashing of the data dictionaries' users: PBKDF2-HMAC-SHA256 through the
+// system's cryptography API.
 
 #include <array>
 #include <cstdint>
@@ -12,8 +11,8 @@ namespace ace32 {
 
 using PasswordHash = std::array<std::uint8_t, 32>;
 
-// PBKDF2-HMAC-SHA256 of the password's bytes with salt and iterations, 32 bytes; throws
-// std::runtime_error for 0 iterations.
+// PBKDF2-HMAC-SHA256 of the password's bytes with salt and iterations (at least 1);
+// throws std::runtime_error when the system can't compute it.
 PasswordHash DerivePasswordHash(std::string_view password, const std::vector<std::uint8_t>& salt,
                                 std::uint64_t iterations);
 // True when both byte ranges are equal; takes the same time wherever they differ.
