@@ -177,13 +177,18 @@ bool RunSuite(const std::vector<Size>& sizes, int runs, std::FILE* out) {
 
     std::fprintf(out, "Whole repair run against the bare engine, median of %d runs each, every run in a fresh "
                       "process on a fresh copy of the installation.\n\n", runs);
-    std::fprintf(out, "| databases x rows | whole s | bare s | whole/bare | whole ms/db | bare ms/db "
-                      "| whole ms/1k rows | bare ms/1k rows | whole peak WS / private MiB | bare peak WS / private MiB |\n");
-    std::fprintf(out, "|---|---|---|---|---|---|---|---|---|---|\n");
+    // The logins' key stretching is a deliberate cost of the whole run; the ratio without it
+    // shows what the rest of the run costs beside the bare engine.
+    std::fprintf(out, "| databases x rows | whole s | bare s | whole/bare | whole less key stretching / bare "
+                      "| whole ms/db | bare ms/db | whole ms/1k rows | bare ms/1k rows "
+                      "| whole peak WS / private MiB | bare peak WS / private MiB |\n");
+    std::fprintf(out, "|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const SizeFigures& size : figures)
-        std::fprintf(out, "| %d x %d | %.3f | %.3f | %.2f | %.2f | %.2f | %.3f | %.3f | %.1f / %.1f | %.1f / %.1f |\n",
+        std::fprintf(out, "| %d x %d | %.3f | %.3f | %.2f | %.2f | %.2f | %.2f | %.3f | %.3f | %.1f / %.1f | %.1f / %.1f |\n",
                      size.size.databases, size.size.rows, size.whole.seconds, size.bare.seconds,
-                     size.whole.seconds / size.bare.seconds, PerDatabaseMs(size.whole, size.size),
+                     size.whole.seconds / size.bare.seconds,
+                     (size.whole.seconds - size.size.databases * stretch) / size.bare.seconds,
+                     PerDatabaseMs(size.whole, size.size),
                      PerDatabaseMs(size.bare, size.size), PerThousandRowsMs(size.whole, size.size),
                      PerThousandRowsMs(size.bare, size.size), Mebibytes(size.whole.peakWorkingSet),
                      Mebibytes(size.whole.peakPagefile), Mebibytes(size.bare.peakWorkingSet),
