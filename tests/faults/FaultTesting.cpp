@@ -31,7 +31,10 @@ void RecordRootDataPath(const std::string& path) { RecordRootDataValue(path + '\
 void ForgetRootDataPath() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zizuzadu"); }
 
 void StorePassword(const std::string& password) {
-    repair::StoreDatabasePassword(std::wstring(password.begin(), password.end()));
+    std::wstring wide(password.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, password.data(), static_cast<int>(password.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    repair::StoreDatabasePassword(wide);
 }
 
 void ForgetPassword() { CredDeleteA(repair::passwordTarget, CRED_TYPE_GENERIC, 0); }
