@@ -45,11 +45,11 @@ private:
     bool done_ = false;
 };
 
-unique_hfont MessageFont() {
+NONCLIENTMETRICSA NonClientMetrics() {
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    return unique_hfont(CreateFontIndirectA(&metrics.lfMessageFont));
+    return metrics;
 }
 
 SIZE TextSize(const std::string& text, HFONT font) {
@@ -63,6 +63,13 @@ SIZE TextSize(const std::string& text, HFONT font) {
     return {bounds.right, bounds.bottom};
 }
 
+// The client width that shows the whole title in the caption bar, beside the icon's place
+// and the close button.
+int CaptionWidth(const std::string& title, const NONCLIENTMETRICSA& metrics) {
+    unique_hfont captionFont(CreateFontIndirectA(&metrics.lfCaptionFont));
+    return TextSize(title, captionFont.get()).cx + 2 * GetSystemMetrics(SM_CXSIZE) + margin;
+}
+
 BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows) {
     if (IsWindowVisible(window) && IsWindowEnabled(window))
         reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
@@ -73,9 +80,11 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows) {
 
 void ShowMessage(const std::string& text) {
     RegisterWindowClass(dialogWindowClass, nullptr);
-    unique_hfont font = MessageFont();
+    const NONCLIENTMETRICSA metrics = NonClientMetrics();
+    unique_hfont font(CreateFontIndirectA(&metrics.lfMessageFont));
     SIZE textSize = TextSize(text, font.get());
-    int clientWidth = std::max<int>(textSize.cx, buttonWidth) + 2 * margin;
+    int clientWidth = std::max<int>({textSize.cx + 2 * margin, buttonWidth + 2 * margin,
+                                CaptionWidth(Application->Title(), metrics)});
     int clientHeight = textSize.cy + 3 * margin + buttonHeight;
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -93,8 +102,9 @@ void ShowMessage(const std::string& text) {
     MessageDialog dialog;
     unique_hwnd window(CreateBoundWindow(dialog, dialogWindowClass, exStyle, Application->Title(), style, bounds, owner));
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    HWND label = CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, margin,
-                                 margin, textSize.cx, textSize.cy, window.get(), nullptr, instance, nullptr);
+    HWND label = CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                                 (clientWidth - textSize.cx) / 2, margin, textSize.cx, textSize.cy, window.get(),
+                                 nullptr, instance, nullptr);
     HWND ok = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                               (clientWidth - buttonWidth) / 2, textSize.cy + 2 * margin, buttonWidth, buttonHeight,
                               window.get(), reinterpret_cast<HMENU>(IDOK), instance, nullptr);
