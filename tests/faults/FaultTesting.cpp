@@ -61,6 +61,15 @@ std::string FileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+CurrentDirectory::CurrentDirectory(const std::string& directory) {
+    char current[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, current);
+    previous_ = current;
+    EXPECT_TRUE(SetCurrentDirectoryA(directory.c_str())) << directory;
+}
+
+CurrentDirectory::~CurrentDirectory() { SetCurrentDirectoryA(previous_.c_str()); }
+
 void RepairWindow::SetUp() {
     ForgetRootDataPath();
     StorePassword("secret");

@@ -44,7 +44,18 @@ std::vector<Procedure> Fixed(std::vector<Procedure> procedures);
 // The whole file's bytes; empty when it can't be read.
 std::string FileBytes(const std::string& path);
 
-// A box that a run ended with, or an empty one when none appeared.
+// Makes directory the process's current directory while it lives.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& directory);
+    ~CurrentDirectory();
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    std::string previous_;
+};
+
 using classlib_testing::SeenBox;
 
 // The repair window as the start-up makes it, shown, with the password "secret" stored
@@ -55,7 +66,7 @@ protected:
     void TearDown() override;
 
     // Presses "Run Fix" as a person would, answers the box the run ends with and waits
-    // until the run is over; the box as it was shown.
+    // until the run is over; the box as it was shown, or an empty one when none appeared.
     SeenBox PressRunFix();
 
     installation::TempFolder folder{"faults"};

@@ -48,8 +48,7 @@ std::string NoSuchDirectory(const std::string& rootValue) {
 }
 
 const PathCase pathCases[] = {
-    // Every byte from 0x80 to 0xFF passes unchanged from the list to the file system and the
-    // client; and beside lower-case letters, which the run upper-cases, accented ones stay.
+    // Beside the letters a to z, which the run upper-cases, accented letters stay as they are.
     {"DataPathWithBytes0x80To0xFF", "DB " + HighBytes(), TheFolder, Absolute, nullptr},
     {"DataPathWithLowerCaseAndAccentedLetters", "caf\xE9 \xC0\xE0\xFF", TheFolder, Absolute, nullptr},
     {"DataPathEndingInAForwardSlash", "DB", TheFolder,
@@ -68,20 +67,7 @@ const PathCase pathCases[] = {
 
 class OddPath : public RepairWindow, public ::testing::WithParamInterface<PathCase> {
 protected:
-    void SetUp() override {
-        RepairWindow::SetUp();
-        char current[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, current);
-        previousDirectory_ = current;
-        ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
-    }
-    void TearDown() override {
-        SetCurrentDirectoryA(previousDirectory_.c_str());
-        RepairWindow::TearDown();
-    }
-
-private:
-    std::string previousDirectory_;
+    CurrentDirectory inFolder{folder.Path()};
 };
 
 TEST_P(OddPath, FindsTheDatabaseItNamesOrEndsWithAClearError) {

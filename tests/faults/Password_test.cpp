@@ -14,6 +14,12 @@ using namespace faults;
 namespace {
 
 using unique_handle = platform::unique_any<platform::null_handle_traits<HANDLE, &::CloseHandle>>;
+struct search_handle_traits {
+    using pointer = HANDLE;
+    static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void close(pointer search) noexcept { FindClose(search); }
+};
+using unique_search = platform::unique_any<search_handle_traits>;
 
 // Distinctive, with a letter outside ASCII, so that each of its encodings is its own.
 const std::string password = "Qv7#Lp\xE9-zX93kW";
@@ -38,11 +44,11 @@ void ExpectNoPassword(const std::string& bytes, const std::string& where) {
         EXPECT_EQ(bytes.find(encoded), std::string::npos) << "the password stands in " << where;
 }
 
-// Every file under folder, with its path.
+// Fails the test where a file under folder, at any depth, holds the password.
 void ExpectNoPasswordInFiles(const std::string& folder) {
     WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return;
+    unique_search search(FindFirstFileA((folder + "\\*").c_str(), &entry));
+    if (!search) return;
     do {
         std::string name = entry.cFileName, path = folder + "\\" + name;
         if (name == "." || name == "..") continue;
@@ -50,8 +56,7 @@ void ExpectNoPasswordInFiles(const std::string& folder) {
             ExpectNoPasswordInFiles(path);
         else
             ExpectNoPassword(FileBytes(path), path);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
+    } while (FindNextFileA(search.get(), &entry));
 }
 
 // The built program's shown window, found by its process's image (not another test's).
@@ -87,22 +92,15 @@ protected:
     void SetUp() override {
         ForgetRootDataPath();
         StorePassword(password);
-        char current[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, current);
-        previousDirectory_ = current;
-        // The program starts here, so that a file it wrote by a relative name lies here too.
-        ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
     }
     void TearDown() override {
-        SetCurrentDirectoryA(previousDirectory_.c_str());
         ForgetRootDataPath();
         ForgetPassword();
     }
 
     installation::TempFolder folder{"password"};
-
-private:
-    std::string previousDirectory_;
+    // The program starts here, so that a file it wrote by a relative name lies here too.
+    CurrentDirectory inFolder{folder.Path()};
 };
 
 TEST_F(Password, NeverAppearsInWhatARunShowsWritesOrOutputsAlsoWhenALoginIsRefused) {
