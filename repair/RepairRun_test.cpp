@@ -14,7 +14,6 @@
 #include "WindowTesting.h"
 
 using namespace repair_testing;
-using classlib_testing::SeenBox;
 using installation::Value;
 
 namespace {
@@ -34,26 +33,10 @@ std::string RefusedLogin(const std::string& dictionary) {
     return "Error 7005: the data dictionary '" + dictionary + "' refused the login of user 'VadoDaze'";
 }
 
-// The repair window as the start-up makes it, shown, with the password "secret" stored
-// before it is made. The installation is the test's to make.
-class RepairRun : public ::testing::Test {
+// The repair window with the boxes to click and the run's ending to check. The
+// installation is the test's to make.
+class RepairRun : public RepairWindow {
 protected:
-    void SetUp() override {
-        ForgetUserSettings();
-        StorePassword("secret");
-        char directory[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, directory);
-        startDirectory = directory;
-        classlib::Application->CreateForm(Form1);
-        Form1->Show();
-    }
-    void TearDown() override {
-        delete Form1;
-        Form1 = nullptr;
-        SetCurrentDirectoryA(startDirectory.c_str());
-        ForgetUserSettings();
-    }
-
     // Clicks the boxes whose state differs from choices and waits until they show it.
     static void Choose(Choices choices) {
         for (auto [box, wanted] : {std::pair{Form1->CheckBox1, choices.changeFalseToTrue},
@@ -62,20 +45,6 @@ protected:
             classlib_testing::PostClick(box->Handle());
             ASSERT_TRUE(classlib_testing::PumpUntil([&] { return box->Checked() == wanted; })) << box->Name();
         }
-    }
-
-    // Presses "Run Fix" as a person would, answers the box that the run ends with, and
-    // waits until the run is over; the box as it was shown.
-    static SeenBox PressRunFix() {
-        classlib_testing::BoxWatcher watcher(GetCurrentThreadId(), classlib_testing::Answer::ClickOk, Form1->Handle());
-        HWND button = Form1->Button1->Handle();
-        classlib_testing::PostClick(button);
-        // The box is modal: the window takes input again once it has been answered.
-        classlib_testing::PumpUntil(
-            [&] { return !watcher.Seen().empty() && IsWindowEnabled(Form1->Handle()) && IsWindowEnabled(button); }, 10000);
-        std::vector<SeenBox> seen = watcher.Seen();
-        EXPECT_EQ(seen.size(), 1u) << "not one box at the end of the run";
-        return seen.empty() ? SeenBox{} : seen.front();
     }
 
     // The run ended with "Process finished." and the window closes, ending the program.
@@ -101,7 +70,6 @@ protected:
     }
 
     TestInstallation installation{"run"};
-    std::string startDirectory;
 };
 
 // ---- The fix statement, also when no database is listed.
@@ -256,7 +224,8 @@ TEST_P(NoDataPath, LooksForTheDictionaryInTheCurrentDirectory) {
     if (dictionaryThere) installation.AddDatabase("current");
     installation.AddDatabase("last");
     installation.ListAndRecord({installation / "last", dataPath});
-    ASSERT_TRUE(SetCurrentDirectoryA((installation / "current").c_str()));
+    CurrentDirectory inCurrent(installation / "current");
+    ASSERT_TRUE(inCurrent.Entered());
 
     ExpectFinished(PressRunFix());
     if (dictionaryThere) {

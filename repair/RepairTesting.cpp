@@ -5,6 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "DatabasePassword.h"
+#include "Forms.h"
+#include "Unit1.h"
+
+namespace installation {
+
+void PrintTo(const Procedure& procedure, std::ostream* out) {
+    *out << procedure.code << "/" << procedure.type.value_or("null") << "/"
+         << (procedure.billPatient ? (*procedure.billPatient ? "True" : "False") : "null");
+}
+
+}  // namespace installation
 
 namespace repair_testing {
 
@@ -29,7 +40,10 @@ void RecordRootDataPath(DWORD type, const std::string& data) {
 }
 
 void StorePassword(const std::string& password) {
-    repair::StoreDatabasePassword(std::wstring(password.begin(), password.end()));
+    std::wstring wide(password.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, password.data(), static_cast<int>(password.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    repair::StoreDatabasePassword(wide);
 }
 
 void ForgetUserSettings() {
@@ -55,6 +69,16 @@ std::vector<Procedure> Fixed(std::vector<Procedure> procedures, Choices choices)
     }
     return procedures;
 }
+
+CurrentDirectory::CurrentDirectory(const std::string& directory) {
+    char current[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, current);
+    previous_ = current;
+    entered_ = SetCurrentDirectoryA(directory.c_str()) != FALSE;
+    EXPECT_TRUE(entered_) << directory;
+}
+
+CurrentDirectory::~CurrentDirectory() { SetCurrentDirectoryA(previous_.c_str()); }
 
 std::string TestInstallation::AddDatabase(const std::string& name, installation::Database database) {
     if (database.procedures.empty()) database.procedures = EveryKindOfProcedure();
@@ -100,6 +124,31 @@ void TestInstallation::ExpectFixed(const std::vector<std::string>& names, Choice
     for (const auto& [name, made] : databases_)
         EXPECT_EQ(Differences(installation::ReadProcedures(made.dictionary), made.expected), "")
             << "MWPRO of the database " << name;
+}
+
+void RepairWindow::SetUp() {
+    ForgetUserSettings();
+    StorePassword("secret");
+    classlib::Application->CreateForm(Form1);
+    Form1->Show();
+}
+
+void RepairWindow::TearDown() {
+    delete Form1;
+    Form1 = nullptr;
+    ForgetUserSettings();
+}
+
+SeenBox RepairWindow::PressRunFix() {
+    classlib_testing::BoxWatcher watcher(GetCurrentThreadId(), classlib_testing::Answer::ClickOk, Form1->Handle());
+    HWND button = Form1->Button1->Handle();
+    classlib_testing::PostClick(button);
+    // The box is modal: the window takes input again once it has been answered.
+    classlib_testing::PumpUntil(
+        [&] { return !watcher.Seen().empty() && IsWindowEnabled(Form1->Handle()) && IsWindowEnabled(button); }, 20000);
+    std::vector<SeenBox> seen = watcher.Seen();
+    EXPECT_EQ(seen.size(), 1u) << "not one box at the end of the run";
+    return seen.empty() ? SeenBox{} : seen.front();
 }
 
 }  // namespace repair_testing

@@ -1,10 +1,13 @@
 #pragma once
 // What the tests of the repair run share: the current user's settings (the recorded root
 // data path and the stored database password), procedure codes of every kind and what
-// the fix makes of them by the two boxes, and an installation that remembers what each
-// of its databases must hold, so that every run can be checked in all of its data.
+// the fix makes of them by the two boxes, an installation that remembers what each of its
+// databases must hold, so that every run can be checked in all of its data, and the
+// repair window made in the test's own process and driven as a person drives it.
 
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
@@ -14,6 +17,12 @@
 
 #include "Installation.h"
 #include "TempFolder.h"
+#include "WindowTesting.h"
+
+namespace installation {
+// Shows a row in a failed check as its code, type and flag.
+void PrintTo(const Procedure& procedure, std::ostream* out);
+}  // namespace installation
 
 namespace repair_testing {
 
@@ -32,9 +41,9 @@ std::string NameOf(Choices choices);
 
 // Records HKCU\Software\Zizuzadu "Root Data Path" as REG_SZ holding path.
 void RecordRootDataPath(const std::string& path);
-// Records the value with a type and data of the test's choosing.
+// Records the value with a type and data, exactly these bytes, of the test's choosing.
 void RecordRootDataPath(DWORD type, const std::string& data);
-// Stores password as the database password of the current user.
+// Stores password, in the ANSI code page, as the database password of the current user.
 void StorePassword(const std::string& password);
 // Removes the registry section of the billing system and the stored password.
 void ForgetUserSettings();
@@ -43,7 +52,23 @@ void ForgetUserSettings();
 // False and True.
 std::vector<Procedure> EveryKindOfProcedure();
 // The rows as the fix statement that choices select leaves them.
-std::vector<Procedure> Fixed(std::vector<Procedure> procedures, Choices choices);
+std::vector<Procedure> Fixed(std::vector<Procedure> procedures, Choices choices = {});
+
+// Makes directory the process's current directory while it lives.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& directory);
+    ~CurrentDirectory();
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+    // Whether directory became the current directory.
+    bool Entered() const { return entered_; }
+
+private:
+    std::string previous_;
+    bool entered_ = false;
+};
 
 // An installation in a folder of the test's own whose databases remember what their
 // MWPRO must hold: as made, until a check records that a run fixed them.
@@ -74,6 +99,21 @@ private:
     };
     installation::TempFolder folder_;
     std::map<std::string, Made> databases_;
+};
+
+using classlib_testing::SeenBox;
+
+// The repair window as the start-up makes it, shown, with the password "secret" stored
+// for the current user before it is made. The settings are removed at the end.
+class RepairWindow : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Presses "Run Fix" as a person would, answers the box that the run ends with, and
+    // waits until the run is over; the box as it was shown, or an empty one when none
+    // appeared.
+    static SeenBox PressRunFix();
 };
 
 }  // namespace repair_testing

@@ -8,6 +8,7 @@
 #include "Unit1.h"
 
 using namespace faults;
+using namespace repair_testing;
 
 namespace {
 
@@ -63,13 +64,13 @@ const DamageCase damageCases[] = {
      true},
 };
 
-class DamagedFile : public RepairWindow, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedFile : public RepairWindowInFolder, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedFile, EndsTheRunWithAClearErrorAndChangesNothingElse) {
     installation::Database database;
     // Enough rows that the dictionary spans many pages.
     for (int i = 0; i < 40; ++i)
-        for (const Procedure& procedure : MixedProcedures()) database.procedures.push_back(procedure);
+        for (const Procedure& procedure : EveryKindOfProcedure()) database.procedures.push_back(procedure);
     Layout at{folder.Path(), folder / "MWDBLIST.ADT", {}, {}};
     const char* names[] = {"DB1", "DB2", "DB3"};
     for (int i = 0; i < 3; ++i) at.dictionaries[i] = installation::MakeDatabase(folder / names[i], database);

@@ -6,7 +6,7 @@
 #include "UniqueAny.h"
 
 using namespace faults;
-using repair_testing::StartedProgram;
+using namespace repair_testing;
 
 namespace {
 
@@ -65,19 +65,18 @@ void PressRunFix(HWND window) {
 class KilledRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        ForgetRootDataPath();
+        ForgetUserSettings();
         StorePassword("secret");
     }
     void TearDown() override {
-        ForgetRootDataPath();
-        ForgetPassword();
+        ForgetUserSettings();
     }
     installation::TempFolder folder{"killed"};
 };
 
 TEST_F(KilledRun, LeavesTheDatabaseWhollyFixedOrUntouchedAndTheNextRunCompletesIt) {
     installation::Database small, large;
-    small.procedures = MixedProcedures();
+    small.procedures = EveryKindOfProcedure();
     // Large enough that the statement runs for a while and spills changed pages to the
     // file before it commits.
     for (int copy = 0; copy < 10'000; ++copy)

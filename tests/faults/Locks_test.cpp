@@ -8,6 +8,7 @@
 #include "ace32.h"
 
 using namespace faults;
+using namespace repair_testing;
 
 namespace {
 
@@ -50,21 +51,21 @@ std::string ConnectionFailure(const std::string& dictionary) {
     return "Error 7006: the data dictionary '" + dictionary + "': locked by another user; gave up after 150 ms.";
 }
 
-class LockedDatabase : public RepairWindow, public ::testing::WithParamInterface<LockCase> {
+class LockedDatabase : public RepairWindowInFolder, public ::testing::WithParamInterface<LockCase> {
 protected:
     void SetUp() override {
         ASSERT_EQ(AceSetBusyTimeout(busyTimeout), ACE_OK);
-        RepairWindow::SetUp();
+        RepairWindowInFolder::SetUp();
     }
     void TearDown() override {
-        RepairWindow::TearDown();
+        RepairWindowInFolder::TearDown();
         AceSetBusyTimeout(3000);
     }
 };
 
 TEST_P(LockedDatabase, EndsTheRunThereAndASecondPressCompletesItOnceTheLockIsGone) {
     installation::Database database;
-    database.procedures = MixedProcedures();
+    database.procedures = EveryKindOfProcedure();
     std::vector<std::string> dictionaries;
     for (const char* name : {"DB1", "DB2", "DB3"}) dictionaries.push_back(installation::MakeDatabase(folder / name, database));
     installation::MakeRoot(folder.Path(), {folder / "DB1", folder / "DB2", folder / "DB3"});

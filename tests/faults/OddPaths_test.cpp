@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 using namespace faults;
+using namespace repair_testing;
 
 namespace {
 
@@ -65,7 +66,7 @@ const PathCase pathCases[] = {
     {"RootOf300CharactersNamingNothing", "DB", LongNamingNothing, Absolute, NoSuchDirectory},
 };
 
-class OddPath : public RepairWindow, public ::testing::WithParamInterface<PathCase> {
+class OddPath : public RepairWindowInFolder, public ::testing::WithParamInterface<PathCase> {
 protected:
     CurrentDirectory inFolder{folder.Path()};
 };
@@ -74,11 +75,11 @@ TEST_P(OddPath, FindsTheDatabaseItNamesOrEndsWithAClearError) {
     const PathCase& c = GetParam();
     SCOPED_TRACE("ANSI code page " + std::to_string(GetACP()));
     installation::Database database;
-    database.procedures = MixedProcedures();
+    database.procedures = EveryKindOfProcedure();
     std::string dictionary = installation::MakeDatabase(folder / c.databaseDirectory, database);
     installation::MakeRoot(folder.Path(), {c.dataPath(folder.Path(), c.databaseDirectory)});
     std::string rootValue = c.rootValue(folder.Path());
-    RecordRootDataValue(rootValue);
+    RecordRootDataPath(REG_SZ, rootValue);
 
     SeenBox box = PressRunFix();
     if (c.failure) {

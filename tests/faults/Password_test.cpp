@@ -10,6 +10,7 @@
 #include "UniqueAny.h"
 
 using namespace faults;
+using namespace repair_testing;
 
 namespace {
 
@@ -90,12 +91,11 @@ HWND ProgramWindow(DWORD timeoutMs = 10000) {
 class Password : public ::testing::Test {
 protected:
     void SetUp() override {
-        ForgetRootDataPath();
+        ForgetUserSettings();
         StorePassword(password);
     }
     void TearDown() override {
-        ForgetRootDataPath();
-        ForgetPassword();
+        ForgetUserSettings();
     }
 
     installation::TempFolder folder{"password"};
@@ -105,7 +105,7 @@ protected:
 
 TEST_F(Password, NeverAppearsInWhatARunShowsWritesOrOutputsAlsoWhenALoginIsRefused) {
     installation::Database accepting, refusing;
-    accepting.procedures = refusing.procedures = MixedProcedures();
+    accepting.procedures = refusing.procedures = EveryKindOfProcedure();
     accepting.users = {{"VadoDaze", password}};
     refusing.users = {{"VadoDaze", "another password"}};
     std::string first = installation::MakeDatabase(folder / "DB1", accepting);
