@@ -87,11 +87,8 @@ TEST(Connection, MissingOrForeignFilesFailWithTheClientsText) {
     installation::MakeDirectory(folder / "MWDDF.ADD.dir");
     CreateDirectoryA((folder / "DIRECTORY.ADD").c_str(), nullptr);
     installation::ExecuteScript(folder / "EMPTYDB.ADD", "PRAGMA user_version = 1");
-    HANDLE file = CreateFileA((folder / "TEXT.ADD").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    const char junk[] = "this file is plain text and no database at all, long enough to be read as a header";
-    WriteFile(file, junk, sizeof junk, &written, nullptr);
-    CloseHandle(file);
+    installation::WriteBytes(folder / "TEXT.ADD",
+                             "this file is plain text and no database at all, long enough to be read as a header");
     struct Case {
         std::string path;
         ace_result expected;

@@ -185,11 +185,8 @@ TEST(FreeTable, TableFileMissingOrForeignFailsNamingTheTable) {
     TempFolder folder("ace-free");
     installation::ExecuteScript(folder / "OTHER.ADT", "CREATE TABLE Something(a CHAR(1))");
     installation::ExecuteScript(folder / "EMPTY.ADT", "PRAGMA user_version = 3");
-    HANDLE file = CreateFileA((folder / "TEXT.ADT").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    const char junk[] = "plain text, not a database, and long enough for a database header to be read";
-    WriteFile(file, junk, sizeof junk, &written, nullptr);
-    CloseHandle(file);
+    installation::WriteBytes(folder / "TEXT.ADT",
+                             "plain text, not a database, and long enough for a database header to be read");
     unique_connection connection = Connect(folder.Path(), nullptr, nullptr);
     const struct {
         const char* name;

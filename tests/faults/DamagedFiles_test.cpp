@@ -1,20 +1,15 @@
 // Damaged and protected files where the run expects databases: each ends the run with a
 // clear error, and nothing changes but the databases before the damaged one.
 
-#include <fstream>
-
 #include "FaultTesting.h"
 #include "Quorvane.h"
 #include "Unit1.h"
 
 using namespace faults;
 using namespace repair_testing;
+using installation::WriteBytes;
 
 namespace {
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string Garbage(size_t size) {
     std::string bytes(size, '\0');

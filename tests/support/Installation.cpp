@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "AnsiText.h"
@@ -151,6 +152,11 @@ std::string MakeDatabase(const std::string& directory, const Database& spec) {
 void AddUser(const std::string& dictionary, const User& user) {
     unique_database database = Open(dictionary);
     AddUser(database.get(), user);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!(file << bytes) || !file.flush()) throw std::runtime_error("can't write " + path);
 }
 
 void ExecuteScript(const std::string& path, const std::string& sql) {

@@ -60,6 +60,9 @@ void AddUser(const std::string& dictionary, const User& user);
 // when missing: for tables that the helpers above don't make.
 void ExecuteScript(const std::string& path, const std::string& sql);
 
+// Replaces the file at path with exactly these bytes: for files that are no database.
+void WriteBytes(const std::string& path, const std::string& bytes);
+
 // Every row of MWPRO in rowid order.
 std::vector<Procedure> ReadProcedures(const std::string& dictionary);
 
