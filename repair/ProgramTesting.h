@@ -30,11 +30,11 @@ public:
 
     // The process's top-level window of that window class, once it exists and, when
     // visible is set, is shown (null if that does not happen within the timeout).
-    HWND WaitForWindow(const char* windowClass, bool visible = false, DWORD timeoutMs = 5000) const;
+    HWND WaitForWindow(const char* windowClass, bool visible = false, DWORD timeoutMs = 10000) const;
     // Any top-level window of the process, visible or not; null when it has none.
     HWND AnyWindow() const;
     // The exit code once the process has ended; STILL_ACTIVE if it did not in time.
-    DWORD WaitForExit(DWORD timeoutMs = 5000) const;
+    DWORD WaitForExit(DWORD timeoutMs = 10000) const;
 
 private:
     PROCESS_INFORMATION process_{};

@@ -15,8 +15,9 @@
 namespace classlib_testing {
 
 // Dispatches messages through the application's loop until done() holds or timeout
-// passes; returns done().
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000);
+// passes; returns done(). The default is generous: a loaded test machine can stall a
+// window for seconds, and a wait that succeeds costs only the time it takes.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 // Dispatches the messages that arrive within ms.
 void PumpFor(DWORD ms);
 
