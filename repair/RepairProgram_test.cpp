@@ -120,7 +120,7 @@ TEST_F(RepairProgram, ShowsTheErrorKeepsTheWindowOpenAndEndsWhenClosed) {
     EXPECT_EQ(box.text, "qryFix: Error 7007: the statement failed: no such table: MWPRO.");
     EXPECT_TRUE(box.hasIcon) << "not shown as an error";
     EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(runFix); }, 2000)) << "the button was not enabled again";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(runFix); })) << "the button was not enabled again";
     EXPECT_TRUE(IsWindowVisible(window)) << "the window closed";
     EXPECT_EQ(program->WaitForExit(100), STILL_ACTIVE) << "the program ended";
     installation.ExpectFixed({"DB1"});
