@@ -28,17 +28,20 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter) {
     return FALSE;
 }
 
-// CreateProcessA, tried again where Wine lost the new process before any of the
-// program's code ran (ERROR_INTERNAL_ERROR): under load it now and then does, and a
-// test of the program has then tested nothing of it. Any other failure is final.
-bool StartProcess(const std::string& program, const std::string& commandLine, BOOL inheritHandles, DWORD flags,
-                  const char* folder, STARTUPINFOA& startup, PROCESS_INFORMATION& process) {
+// Starts program with its quoted name as the command line; throws when it can't. Tried
+// again where Wine lost the new process before any of the program's code ran
+// (ERROR_INTERNAL_ERROR): under load it now and then does, and a test of the program
+// has then tested nothing of it. Any other failure is final.
+void StartProcess(const std::string& program, BOOL inheritHandles, DWORD flags, const char* folder,
+                  STARTUPINFOA& startup, PROCESS_INFORMATION& process) {
     for (int attempt = 1;; ++attempt) {
-        std::string line = commandLine;  // CreateProcessA may write into it
-        if (CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, inheritHandles, flags, nullptr, folder,
-                           &startup, &process))
-            return true;
-        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3) return false;
+        std::string commandLine = "\"" + program + "\"";  // CreateProcessA may write into it
+        if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, inheritHandles, flags, nullptr,
+                           folder, &startup, &process))
+            return;
+        DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3)
+            throw std::runtime_error("can't start " + program + " (error " + std::to_string(error) + ")");
     }
 }
 
@@ -67,9 +70,7 @@ Finished RunWithInput(const std::string& program, const std::string& input) {
     startup.hStdOutput = outputWrite.get();
     startup.hStdError = outputWrite.get();
     PROCESS_INFORMATION process{};
-    std::string commandLine = "\"" + program + "\"";
-    if (!StartProcess(program, commandLine, TRUE, CREATE_NO_WINDOW, nullptr, startup, process))
-        throw std::runtime_error("can't start " + program + " (error " + std::to_string(GetLastError()) + ")");
+    StartProcess(program, TRUE, CREATE_NO_WINDOW, nullptr, startup, process);
     unique_handle processHandle(process.hProcess), threadHandle(process.hThread);
     inputRead.reset();
     outputWrite.reset();
@@ -94,12 +95,10 @@ StartedProgram::StartedProgram(const std::string& program, WORD showCommand) {
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = showCommand;
-    std::string commandLine = "\"" + program + "\"";
     // Started in its own folder, as a shortcut starts it: libraries are found beside the
     // program, not in the folder of the test.
     std::string folder = program.substr(0, program.find_last_of('\\'));
-    if (!StartProcess(program, commandLine, FALSE, 0, folder.c_str(), startup, process_))
-        throw std::runtime_error("can't start " + program + " (error " + std::to_string(GetLastError()) + ")");
+    StartProcess(program, FALSE, 0, folder.c_str(), startup, process_);
 }
 
 StartedProgram::~StartedProgram() {
