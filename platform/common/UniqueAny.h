@@ -1,8 +1,13 @@
 #pragma once
 // One move-only owner for every kind of handle the program holds: registry keys,
-// kernel handles, fonts, SQLite connections and statements. Each kind is described by a
-// traits type that names the handle type, its empty value and how to release it.
+// kernel handles, windows, fonts, the client's and SQLite's connections and statements.
+// Each kind is described by a traits type that names the handle type, its empty value and
+// how to release it. Each kind's owner is declared once, beside the API that releases it:
+// WinHandles.h for the system's, AceHandles.h for the database client's, SqliteHandles.h
+// for the engine's. scope_exit covers one-off cleanups that hold no handle.
 
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -12,6 +17,15 @@ template <typename T, auto Close>
 struct null_handle_traits {
     using pointer = T;
     static constexpr pointer invalid() noexcept { return pointer{}; }
+    static void close(pointer value) noexcept { Close(value); }
+};
+
+// Traits for handles whose empty value is all bits set, as INVALID_HANDLE_VALUE is: what
+// file and search handles hold when opening failed.
+template <typename T, auto Close>
+struct invalid_handle_traits {
+    using pointer = T;
+    static pointer invalid() noexcept { return reinterpret_cast<pointer>(static_cast<std::intptr_t>(-1)); }
     static void close(pointer value) noexcept { Close(value); }
 };
 
@@ -51,6 +65,28 @@ public:
 
 private:
     pointer value_;
+};
+
+// Runs a callable once when it goes out of scope, also when an exception leaves the
+// scope, unless released first. The callable must not throw.
+template <typename Callable>
+class scope_exit {
+public:
+    // Takes the cleanup to run at the end of the scope.
+    explicit scope_exit(Callable cleanup) noexcept(std::is_nothrow_move_constructible_v<Callable>)
+        : cleanup_(std::move(cleanup)) {}
+    ~scope_exit() {
+        if (active_) cleanup_();
+    }
+    scope_exit(const scope_exit&) = delete;
+    scope_exit& operator=(const scope_exit&) = delete;
+
+    // The cleanup will not run.
+    void release() noexcept { active_ = false; }
+
+private:
+    Callable cleanup_;
+    bool active_ = true;
 };
 
 }  // namespace platform
