@@ -10,12 +10,12 @@
 #include "BenchInstallation.h"
 #include "Pbkdf2.h"
 #include "TempFolder.h"
-#include "UniqueAny.h"
+#include "WinHandles.h"
 
 namespace benchmark {
 namespace {
 
-using unique_handle = platform::unique_any<platform::null_handle_traits<HANDLE, &::CloseHandle>>;
+using platform::unique_handle;
 
 constexpr int kStretchIterations = 4096;
 constexpr int kStretchSamples = 50;

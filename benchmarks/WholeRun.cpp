@@ -9,12 +9,11 @@
 #include "Forms.h"
 #include "Registry.h"
 #include "Unit1.h"
+#include "WinHandles.h"
 #include "WindowTesting.h"
 
 namespace benchmark {
 namespace {
-
-using unique_hook = platform::unique_any<platform::null_handle_traits<HHOOK, &::UnhookWindowsHookEx>>;
 
 constexpr DWORD kLongestRunMs = 10 * 60 * 1000;
 constexpr const char* kFinished = "Process finished.";
@@ -32,7 +31,7 @@ LRESULT CALLBACK NoteBoxActivation(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 void SetRootDataPath(const std::string& root) {
-    classlib::unique_hkey key;
+    platform::unique_hkey key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
                         nullptr) != ERROR_SUCCESS ||
         RegSetValueExA(key.get(), "Root Data Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(root.c_str()),
@@ -55,7 +54,7 @@ Measurement MeasureWholeRun(const std::string& root) {
     if (!PumpUntil([&] { return GetActiveWindow() == form->Handle(); }))
         throw std::runtime_error("the repair window never became active");
     repairWindow = form->Handle();
-    unique_hook hook(SetWindowsHookExA(WH_CBT, NoteBoxActivation, nullptr, GetCurrentThreadId()));
+    platform::unique_hhook hook(SetWindowsHookExA(WH_CBT, NoteBoxActivation, nullptr, GetCurrentThreadId()));
     if (!hook) throw std::runtime_error("can't watch for the box that ends the run");
     BoxWatcher watcher(GetCurrentThreadId(), Answer::ClickOk, form->Handle());
 

@@ -75,7 +75,7 @@ TEST_F(RootDataPath, IsEmptyWithoutTheValue) {
 TEST_F(RootDataPath, IsEmptyWhenTheSectionMayOnlyBeRead) {
     Store(REG_SZ, "c:\\data\0"s);
     registry_test::RestrictToReading(HKEY_CURRENT_USER, kSection);
-    classlib::unique_hkey probe;
+    platform::unique_hkey probe;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSection.c_str(), 0, KEY_ALL_ACCESS, probe.put()),
               ERROR_ACCESS_DENIED) << "the section can still be opened for full access";
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSection.c_str(), 0, KEY_READ, probe.put()), ERROR_SUCCESS);

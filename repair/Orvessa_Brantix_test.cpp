@@ -11,6 +11,7 @@
 #include "Installation.h"
 #include "ProgramTesting.h"
 #include "TempFolder.h"
+#include "WinHandles.h"
 
 using namespace repair_testing;
 
@@ -30,31 +31,29 @@ bool CopyFromBuild(const std::string& name, const std::string& to) {
 using FileState = std::map<std::string, std::tuple<DWORD, DWORD, ULONGLONG>>;
 void AddFiles(const std::string& folder, FileState& state) {
     WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return;
+    platform::unique_hfind search(FindFirstFileA((folder + "\\*").c_str(), &entry));
+    if (!search) return;
     do {
         std::string name = entry.cFileName;
         if (name == "." || name == "..") continue;
         ULONGLONG changed = (ULONGLONG(entry.ftLastWriteTime.dwHighDateTime) << 32) | entry.ftLastWriteTime.dwLowDateTime;
         state[folder + "\\" + name] = {entry.nFileSizeHigh, entry.nFileSizeLow, changed};
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) AddFiles(folder + "\\" + name, state);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
+    } while (FindNextFileA(search.get(), &entry));
 }
 
 // Every value of the billing system's registry section, with its type and data.
 std::map<std::string, std::pair<DWORD, std::string>> SectionValues() {
     std::map<std::string, std::pair<DWORD, std::string>> values;
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    platform::unique_hkey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, KEY_READ, key.put()) != ERROR_SUCCESS) return values;
     for (DWORD index = 0;; ++index) {
         char name[256];
         BYTE data[1024];
         DWORD nameLength = sizeof name, dataLength = sizeof data, type = 0;
-        if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS) break;
+        if (RegEnumValueA(key.get(), index, name, &nameLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS) break;
         values[std::string(name, nameLength)] = {type, std::string(reinterpret_cast<char*>(data), dataLength)};
     }
-    RegCloseKey(key);
     return values;
 }
 
@@ -97,13 +96,13 @@ protected:
     void SetUp() override {
         installation::MakeRoot(folder / "data", {folder / "data\\db1"});
         installation::MakeDatabase(folder / "data\\db1", {});
-        HKEY key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        platform::unique_hkey key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, nullptr, 0, KEY_WRITE, nullptr, key.put(),
+                                  nullptr),
                   ERROR_SUCCESS);
         std::string root = folder / "data";
-        RegSetValueExA(key, "Root Data Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(root.c_str()),
+        RegSetValueExA(key.get(), "Root Data Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(root.c_str()),
                        static_cast<DWORD>(root.size() + 1));
-        RegCloseKey(key);
     }
     void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zizuzadu"); }
 };

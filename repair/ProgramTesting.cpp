@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "UniqueAny.h"
+#include "WinHandles.h"
 
 namespace repair_testing {
 namespace {
 
-using unique_handle = platform::unique_any<platform::null_handle_traits<HANDLE, &::CloseHandle>>;
+using platform::unique_handle;
 
 struct WindowSearch {
     DWORD processId;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WinHandles.h"
 #include "WindowTesting.h"
 
 using namespace classlib_testing;
@@ -22,10 +23,8 @@ std::string TextOf(HWND window) {
 }
 
 bool HasUserSection() {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    platform::unique_hkey key;
+    return RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, KEY_READ, key.put()) == ERROR_SUCCESS;
 }
 
 // The repair window as the start-up makes it, shown, with no root data path recorded.

@@ -28,8 +28,8 @@ std::string SystemErrorText(DWORD code) {
     DWORD length = FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    const platform::unique_hlocal buffer(text);
     std::string result = length ? std::string(text, length) : "system error " + std::to_string(code);
-    LocalFree(text);
     while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.'))
         result.pop_back();
     return result;

@@ -95,7 +95,7 @@ protected:
 private:
     DWORD ChildStyle() const noexcept;
 
-    unique_hwnd handle_;
+    platform::unique_hwnd handle_;
     TWinControl* parent_ = nullptr;
     bool enabled_ = true;
     bool tabStop_ = true;

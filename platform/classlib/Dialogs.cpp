@@ -53,20 +53,19 @@ NONCLIENTMETRICSA NonClientMetrics() {
 }
 
 SIZE TextSize(const std::string& text, HFONT font) {
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(screen, font);
+    const platform::unique_screen_dc screen = platform::GetScreenDC();
+    HGDIOBJ previous = SelectObject(screen.get(), font);
     RECT bounds{0, 0, longestLine, 0};
-    DrawTextA(screen, text.c_str(), static_cast<int>(text.size()), &bounds,
+    DrawTextA(screen.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
+    SelectObject(screen.get(), previous);
     return {bounds.right, bounds.bottom};
 }
 
 // The client width that shows the whole title in the caption bar, beside the icon's place
 // and the close button.
 int CaptionWidth(const std::string& title, const NONCLIENTMETRICSA& metrics) {
-    unique_hfont captionFont(CreateFontIndirectA(&metrics.lfCaptionFont));
+    platform::unique_hfont captionFont(CreateFontIndirectA(&metrics.lfCaptionFont));
     return TextSize(title, captionFont.get()).cx + 2 * GetSystemMetrics(SM_CXSIZE) + margin;
 }
 
@@ -81,7 +80,7 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows) {
 void ShowMessage(const std::string& text) {
     RegisterWindowClass(dialogWindowClass, nullptr);
     const NONCLIENTMETRICSA metrics = NonClientMetrics();
-    unique_hfont font(CreateFontIndirectA(&metrics.lfMessageFont));
+    platform::unique_hfont font(CreateFontIndirectA(&metrics.lfMessageFont));
     SIZE textSize = TextSize(text, font.get());
     int clientWidth = std::max<int>({textSize.cx + 2 * margin, buttonWidth + 2 * margin,
                                 CaptionWidth(Application->Title(), metrics)});
@@ -100,7 +99,7 @@ void ShowMessage(const std::string& text) {
     HWND active = GetActiveWindow();
     HWND owner = active ? active : Application->Handle();
     MessageDialog dialog;
-    unique_hwnd window(CreateBoundWindow(dialog, dialogWindowClass, exStyle, Application->Title(), style, bounds, owner));
+    platform::unique_hwnd window(CreateBoundWindow(dialog, dialogWindowClass, exStyle, Application->Title(), style, bounds, owner));
     HINSTANCE instance = GetModuleHandleA(nullptr);
     HWND label = CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                  (clientWidth - textSize.cx) / 2, margin, textSize.cx, textSize.cy, window.get(),

@@ -43,18 +43,6 @@ bool Boolean(const std::string& property, const TPropertyValue& value) {
     return value.boolean;
 }
 
-class ScreenDC {
-public:
-    ScreenDC() : dc_(GetDC(nullptr)) {}
-    ~ScreenDC() { ReleaseDC(nullptr, dc_); }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    HDC get() const noexcept { return dc_; }
-
-private:
-    HDC dc_;
-};
-
 int StartupShowCommand() {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -337,7 +325,7 @@ void TForm::MakeFont() {
 }
 
 int TForm::LineHeight() const {
-    ScreenDC screen;
+    const platform::unique_screen_dc screen = platform::GetScreenDC();
     HGDIOBJ previous = SelectObject(screen.get(), font_.get());
     TEXTMETRICA metrics{};
     GetTextMetricsA(screen.get(), &metrics);
@@ -346,7 +334,7 @@ int TForm::LineHeight() const {
 }
 
 void TForm::Loaded() {
-    int screenPixelsPerInch = GetDeviceCaps(ScreenDC().get(), LOGPIXELSY);
+    int screenPixelsPerInch = GetDeviceCaps(platform::GetScreenDC().get(), LOGPIXELSY);
     if (scaled_ && pixelsPerInch_ > 0 && screenPixelsPerInch != pixelsPerInch_)
         fontSettings_.height = MulDiv(fontSettings_.height, screenPixelsPerInch, pixelsPerInch_);
     MakeFont();

@@ -73,7 +73,7 @@ private:
     void CenterOnScreen();
 
     FontSettings fontSettings_;
-    unique_hfont font_;
+    platform::unique_hfont font_;
     int color_ = COLOR_BTNFACE;
     TPosition position_ = poDesigned;
     int pixelsPerInch_ = 96;
@@ -142,8 +142,8 @@ private:
     void ShowMainForm(int showCommand);
 
     std::string title_;
-    unique_hicon icon_;
-    unique_hwnd handle_;
+    platform::unique_hicon icon_;
+    platform::unique_hwnd handle_;
     TForm* mainForm_ = nullptr;
     bool comInitialized_ = false;
     bool quitPosted_ = false;

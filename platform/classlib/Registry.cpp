@@ -19,7 +19,7 @@ std::string TRegIniFile::ReadString(const std::string& section, const std::strin
     HKEY opened = nullptr;
     if (RegOpenKeyExA(currentKey_.get(), section.c_str(), 0, access_, &opened) != ERROR_SUCCESS)
         return defaultValue;
-    const unique_hkey sectionKey(opened);
+    const platform::unique_hkey sectionKey(opened);
 
     DWORD type = REG_NONE;
     DWORD size = 0;

@@ -8,14 +8,12 @@
 #include <string>
 
 #include "Classes.h"
-#include "UniqueAny.h"
+#include "WinHandles.h"
 
 namespace classlib {
 
 // The registry refused a value that was there to be read.
 CLASSLIB_DECLARE_EXCEPTION(ERegistryException, Exception);
-
-using unique_hkey = platform::unique_any<platform::null_handle_traits<HKEY, &RegCloseKey>>;
 
 class TRegIniFile : public TObject {
 public:
@@ -35,7 +33,7 @@ public:
 
 private:
     REGSAM access_;
-    unique_hkey currentKey_;
+    platform::unique_hkey currentKey_;
 };
 
 }  // namespace classlib

@@ -19,7 +19,7 @@ inline void Check(LONG status, const std::string& what) {
 // Stores value name of root\keyPath, creating the key, with the type and raw bytes given.
 inline void SetValue(HKEY root, const std::string& keyPath, const std::string& name, DWORD type,
                      std::string_view data) {
-    classlib::unique_hkey key;
+    platform::unique_hkey key;
     Check(RegCreateKeyExA(root, keyPath.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr),
           "creating " + keyPath);
     Check(RegSetValueExA(key.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
@@ -29,13 +29,13 @@ inline void SetValue(HKEY root, const std::string& keyPath, const std::string& n
 
 // True when root\keyPath can be opened for reading.
 inline bool KeyExists(HKEY root, const std::string& keyPath) {
-    classlib::unique_hkey key;
+    platform::unique_hkey key;
     return RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
 }
 
 // True when root\keyPath has neither sub-keys nor values.
 inline bool KeyIsEmpty(HKEY root, const std::string& keyPath) {
-    classlib::unique_hkey key;
+    platform::unique_hkey key;
     Check(RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, key.put()), "opening " + keyPath);
     DWORD subKeys = 0, values = 0;
     Check(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
@@ -46,7 +46,7 @@ inline bool KeyIsEmpty(HKEY root, const std::string& keyPath) {
 
 // Replaces the key's access list; a null list grants everyone everything.
 inline void SetAccessList(HKEY root, const std::string& keyPath, PACL accessList) {
-    classlib::unique_hkey key;
+    platform::unique_hkey key;
     Check(RegOpenKeyExA(root, keyPath.c_str(), 0, WRITE_DAC, key.put()), "opening " + keyPath);
     SECURITY_DESCRIPTOR descriptor;
     InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);

@@ -3,20 +3,12 @@
 
 #include "FaultTesting.h"
 #include "ProgramTesting.h"
-#include "UniqueAny.h"
+#include "WinHandles.h"
 
 using namespace faults;
 using namespace repair_testing;
 
 namespace {
-
-struct file_handle_traits {
-    using pointer = HANDLE;
-    static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(pointer file) noexcept { CloseHandle(file); }
-};
-using unique_file = platform::unique_any<file_handle_traits>;
-using unique_process = platform::unique_any<platform::null_handle_traits<HANDLE, &::CloseHandle>>;
 
 std::string Program() { return repair_testing::ProgramFolder() + "\\Orvessa_Brantix.exe"; }
 
@@ -36,9 +28,9 @@ bool WaitUntilWriting(const std::string& database, DWORD timeoutMs) {
     const ULONGLONG unchanged = LastWritten(database);
     for (ULONGLONG start = GetTickCount64(); GetTickCount64() - start <= timeoutMs;) {
         // Shared in every way, so that the engine goes on writing and deleting it.
-        unique_file journal(CreateFileA((database + "-journal").c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                                        nullptr));
+        platform::unique_hfile journal(CreateFileA((database + "-journal").c_str(), GENERIC_READ,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                   OPEN_EXISTING, 0, nullptr));
         char header[8] = {};
         DWORD read = 0;
         if (journal && ReadFile(journal.get(), header, sizeof header, &read, nullptr) && read == sizeof header &&
@@ -94,7 +86,7 @@ TEST_F(KilledRun, LeavesTheDatabaseWhollyFixedOrUntouchedAndTheNextRunCompletesI
         ASSERT_TRUE(WaitUntilWriting(second, 20000)) << "the fix statement was not caught writing DB2";
         DWORD processId = 0;
         GetWindowThreadProcessId(window, &processId);
-        unique_process process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+        platform::unique_handle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
         ASSERT_TRUE(process);
         EXPECT_TRUE(TerminateProcess(process.get(), 9));
         EXPECT_EQ(program.WaitForExit(), 9u);

@@ -7,20 +7,12 @@
 #include "FaultTesting.h"
 #include "ProgramTesting.h"
 #include "Quorvane.h"
-#include "UniqueAny.h"
+#include "WinHandles.h"
 
 using namespace faults;
 using namespace repair_testing;
 
 namespace {
-
-using unique_handle = platform::unique_any<platform::null_handle_traits<HANDLE, &::CloseHandle>>;
-struct search_handle_traits {
-    using pointer = HANDLE;
-    static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(pointer search) noexcept { FindClose(search); }
-};
-using unique_search = platform::unique_any<search_handle_traits>;
 
 // Distinctive, with a letter outside ASCII, so that each of its encodings is its own.
 const std::string password = "Qv7#Lp\xE9-zX93kW";
@@ -48,7 +40,7 @@ void ExpectNoPassword(const std::string& bytes, const std::string& where) {
 // Fails the test where a file under folder, at any depth, holds the password.
 void ExpectNoPasswordInFiles(const std::string& folder) {
     WIN32_FIND_DATAA entry;
-    unique_search search(FindFirstFileA((folder + "\\*").c_str(), &entry));
+    platform::unique_hfind search(FindFirstFileA((folder + "\\*").c_str(), &entry));
     if (!search) return;
     do {
         std::string name = entry.cFileName, path = folder + "\\" + name;
@@ -74,7 +66,7 @@ HWND ProgramWindow(DWORD timeoutMs = 10000) {
                 GetWindowThreadProcessId(window, &processId);
                 if (std::string(windowClass) != "TForm" || !IsWindowVisible(window) || processId == GetCurrentProcessId())
                     return TRUE;
-                unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+                platform::unique_handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
                 char image[MAX_PATH] = "";
                 DWORD size = sizeof image;
                 if (!process || !QueryFullProcessImageNameA(process.get(), 0, image, &size)) return TRUE;
@@ -133,7 +125,7 @@ TEST_F(Password, NeverAppearsInWhatARunShowsWritesOrOutputsAlsoWhenALoginIsRefus
         ~Ender() {
             DWORD processId = 0;
             if (!ended && window && GetWindowThreadProcessId(window, &processId)) {
-                unique_handle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+                platform::unique_handle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
                 if (process) TerminateProcess(process.get(), 99);
             }
             program.join();

@@ -5,20 +5,14 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "UniqueAny.h"
+#include "WinHandles.h"
 
 namespace installation {
 namespace {
 
-struct find_handle_traits {
-    using pointer = HANDLE;
-    static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(pointer search) noexcept { FindClose(search); }
-};
-
 void RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA entry;
-    platform::unique_any<find_handle_traits> search(FindFirstFileA((path + "\\*").c_str(), &entry));
+    platform::unique_hfind search(FindFirstFileA((path + "\\*").c_str(), &entry));
     if (search) {
         do {
             std::string name = entry.cFileName;
