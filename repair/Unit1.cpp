@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Quorvane.h"
 #include "SysUtils.h"
+#include "UniqueAny.h"
 
 namespace {
 
@@ -45,10 +46,7 @@ void TForm1::Button1Click(classlib::TObject*) {
     Button1->SetEnabled(false);
     {
         // Enables the button again on every way out of the run, an error included.
-        struct ButtonReenabler {
-            classlib::TButton* button;
-            ~ButtonReenabler() { button->SetEnabled(true); }
-        } reenabler{Button1};
+        platform::scope_exit enableButton([this] { Button1->SetEnabled(true); });
 
         AdsConnection1->SetIsConnected(false);
         AdsConnection1->SetConnectPath(GetRootDataPath());

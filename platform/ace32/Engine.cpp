@@ -81,19 +81,11 @@ int Step(sqlite3_stmt* statement, const std::string& what) {
 
 void InReadTransaction(sqlite3* database, const std::string& what, const std::function<void()>& body) {
     CheckEngine(database, sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr), what);
-    // Ending a transaction that only read can't lose anything; rolling back covers the
-    // case where the engine refuses to commit.
-    auto end = [database] {
-        if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
-    };
-    try {
-        body();
-    } catch (...) {
-        end();
-        throw;
-    }
-    end();
+    // Ending a transaction that only read can't lose anything: it is rolled back on every
+    // way out where it was not committed, also where the engine refuses to commit.
+    platform::scope_exit rollBack([database] { sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr); });
+    body();
+    if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) rollBack.release();
 }
 
 std::string SqlIdentifier(const std::string& name) {

@@ -59,17 +59,13 @@ ACE_API ace_result AceExecute(ace_statement* statement, uint64_t* rows_changed) 
         if (statement == nullptr) throw ClientError(ACE_ERR_INVALID_ARGUMENT, "AceExecute needs a statement");
         sqlite3_stmt* prepared = statement->prepared.get();
         sqlite3_reset(prepared);
-        // Rows that the statement returns are read and dropped: the cursor is closed.
-        try {
-            while (Step(prepared, statementWhat) == SQLITE_ROW) {
-            }
-        } catch (...) {
-            sqlite3_reset(prepared);
-            throw;
+        // Rows that the statement returns are read and dropped: the cursor is closed, also
+        // on an error.
+        platform::scope_exit closeCursor([prepared] { sqlite3_reset(prepared); });
+        while (Step(prepared, statementWhat) == SQLITE_ROW) {
         }
         if (rows_changed != nullptr)
             *rows_changed = sqlite3_stmt_readonly(prepared) ? 0 : static_cast<uint64_t>(sqlite3_changes64(sqlite3_db_handle(prepared)));
-        sqlite3_reset(prepared);
     });
 }
 

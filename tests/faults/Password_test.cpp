@@ -118,19 +118,14 @@ TEST_F(Password, NeverAppearsInWhatARunShowsWritesOrOutputsAlsoWhenALoginIsRefus
     });
     HWND window = nullptr;
     // However the test ends, the program has ended before the thread is joined.
-    struct Ender {
-        std::thread& program;
-        std::atomic<bool>& ended;
-        HWND& window;
-        ~Ender() {
-            DWORD processId = 0;
-            if (!ended && window && GetWindowThreadProcessId(window, &processId)) {
-                platform::unique_handle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-                if (process) TerminateProcess(process.get(), 99);
-            }
-            program.join();
+    platform::scope_exit endProgram([&] {
+        DWORD processId = 0;
+        if (!ended && window && GetWindowThreadProcessId(window, &processId)) {
+            platform::unique_handle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+            if (process) TerminateProcess(process.get(), 99);
         }
-    } ender{program, ended, window};
+        program.join();
+    });
     window = ProgramWindow();
     ASSERT_NE(window, nullptr) << "the program's window did not open";
     HWND button = FindWindowExA(window, nullptr, "BUTTON", "Run Fix");
