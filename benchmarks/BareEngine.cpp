@@ -5,13 +5,10 @@
 #include <stdexcept>
 
 #include "Installation.h"
-#include "UniqueAny.h"
+#include "SqliteHandles.h"
 
 namespace benchmark {
 namespace {
-
-void CloseDatabase(sqlite3* database) noexcept { sqlite3_close_v2(database); }
-using unique_database = platform::unique_any<platform::null_handle_traits<sqlite3*, &CloseDatabase>>;
 
 void Check(sqlite3* database, int result, const std::string& what) {
     if (result != SQLITE_OK)
@@ -22,7 +19,7 @@ void Check(sqlite3* database, int result, const std::string& what) {
 
 void RunBareEngine(const std::vector<std::string>& dictionaries, const std::string& statement) {
     for (const std::string& dictionary : dictionaries) {
-        unique_database database;
+        sqlite::unique_database database;
         Check(database.get(),
               sqlite3_open_v2(installation::EngineFileName(dictionary).c_str(), database.put(), SQLITE_OPEN_READWRITE,
                               nullptr),

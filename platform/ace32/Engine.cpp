@@ -23,14 +23,14 @@ std::uint32_t BusyTimeoutMilliseconds() noexcept { return busyTimeout.load(); }
 
 void SetBusyTimeoutMilliseconds(std::uint32_t milliseconds) noexcept { busyTimeout.store(milliseconds); }
 
-unique_database OpenDatabaseFile(const std::string& ansiPath, const std::string& what) {
+sqlite::unique_database OpenDatabaseFile(const std::string& ansiPath, const std::string& what) {
     // A file marked read-only is opened for reading alone, also where the file system would
     // let this user write it (an administrator's process under some hosts): a write to it
     // then fails as the engine's "readonly database" instead of going through.
     DWORD attributes = GetFileAttributesA(ansiPath.c_str());
     int access = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) ? SQLITE_OPEN_READONLY
                                                                                                  : SQLITE_OPEN_READWRITE;
-    unique_database database;
+    sqlite::unique_database database;
     int result = sqlite3_open_v2(AnsiToUtf8(ansiPath).c_str(), database.put(),
                                  access | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
     CheckEngine(database.get(), result, what);
@@ -63,8 +63,8 @@ void CheckEngine(sqlite3* database, int result, const std::string& what) {
     }
 }
 
-unique_statement PrepareStatement(sqlite3* database, const std::string& utf8Text, const std::string& what) {
-    unique_statement statement;
+sqlite::unique_statement PrepareStatement(sqlite3* database, const std::string& utf8Text, const std::string& what) {
+    sqlite::unique_statement statement;
     const char* tail = nullptr;
     CheckEngine(database,
                 sqlite3_prepare_v2(database, utf8Text.c_str(), static_cast<int>(utf8Text.size()), statement.put(),

@@ -1,21 +1,15 @@
 #pragma once
-// The engine's handles and the one place where its result codes become client errors.
-
-#include <sqlite3.h>
+// The engine's files and statements, and the one place where its result codes become
+// client errors.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "UniqueAny.h"
+#include "SqliteHandles.h"
 #include "ace32.h"
 
 namespace ace32 {
-
-inline void CloseDatabase(sqlite3* database) noexcept { sqlite3_close_v2(database); }
-inline void FinalizeStatement(sqlite3_stmt* statement) noexcept { sqlite3_finalize(statement); }
-using unique_database = platform::unique_any<platform::null_handle_traits<sqlite3*, &CloseDatabase>>;
-using unique_statement = platform::unique_any<platform::null_handle_traits<sqlite3_stmt*, &FinalizeStatement>>;
 
 // How long an operation waits for another writer's lock before it fails.
 std::uint32_t BusyTimeoutMilliseconds() noexcept;
@@ -23,14 +17,14 @@ void SetBusyTimeoutMilliseconds(std::uint32_t milliseconds) noexcept;
 
 // Opens the existing SQLite file at an absolute ANSI path for reading and writing, with
 // the busy timeout set; what names the file in error texts.
-unique_database OpenDatabaseFile(const std::string& ansiPath, const std::string& what);
+sqlite::unique_database OpenDatabaseFile(const std::string& ansiPath, const std::string& what);
 
 // Throws the client error for an engine result other than SQLITE_OK, SQLITE_ROW and
 // SQLITE_DONE; what says what failed ("the table 'MWPRO'") and leads the text.
 void CheckEngine(sqlite3* database, int result, const std::string& what);
 
 // Prepares one statement of UTF-8 text; throws as CheckEngine does.
-unique_statement PrepareStatement(sqlite3* database, const std::string& utf8Text, const std::string& what);
+sqlite::unique_statement PrepareStatement(sqlite3* database, const std::string& utf8Text, const std::string& what);
 
 // Steps the statement once and returns SQLITE_ROW or SQLITE_DONE; throws otherwise.
 int Step(sqlite3_stmt* statement, const std::string& what);

@@ -30,7 +30,7 @@ struct Column {
 struct ace_table {
     ace_connection* connection;
     std::string name;                    // ANSI, as the caller gave it
-    ace32::unique_database ownDatabase;  // the file T.ADT of a directory connection
+    sqlite::unique_database ownDatabase;  // the file T.ADT of a directory connection
     sqlite3* database;                   // ownDatabase, or the dictionary's
     std::string selectText;              // UTF-8: every column in the table's order
     std::vector<ace32::Column> columns;
@@ -40,13 +40,13 @@ struct ace_table {
 
 struct ace_statement {
     ace_connection* connection;
-    ace32::unique_statement prepared;
+    sqlite::unique_statement prepared;
 };
 
 struct ace_connection {
     bool isDictionary = false;
     std::string path;                 // absolute ANSI path of the directory or dictionary
-    ace32::unique_database database;  // the dictionary's; none for a directory
+    sqlite::unique_database database;  // the dictionary's; none for a directory
     std::vector<std::unique_ptr<ace_table>> tables;
     std::vector<std::unique_ptr<ace_statement>> statements;
 };

@@ -7,6 +7,7 @@
 
 #include "AceTestSupport.h"
 #include "Installation.h"
+#include "SqliteHandles.h"
 #include "TempFolder.h"
 
 using namespace ace32_test;
@@ -20,16 +21,16 @@ constexpr uint32_t busyTimeout = 150;
 class OtherWriter {
 public:
     OtherWriter(const std::string& path, const char* begin) {
-        EXPECT_EQ(sqlite3_open(installation::EngineFileName(path).c_str(), &database_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(database_, begin, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database_);
+        EXPECT_EQ(sqlite3_open(installation::EngineFileName(path).c_str(), database_.put()), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database_.get(), begin, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(database_.get());
     }
     ~OtherWriter() {
-        sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(database_);
+        sqlite3_exec(database_.get(), "COMMIT", nullptr, nullptr, nullptr);
     }
 
 private:
-    sqlite3* database_ = nullptr;
+    sqlite::unique_database database_;
 };
 
 class Lock : public ::testing::Test {

@@ -28,13 +28,13 @@ std::vector<std::uint8_t> BlobColumn(sqlite3_stmt* statement, int column) {
 }
 
 bool HasUsersTable(sqlite3* dictionary, const std::string& what) {
-    unique_statement query = PrepareStatement(
+    sqlite::unique_statement query = PrepareStatement(
         dictionary, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'dd_users' COLLATE NOCASE", what);
     return Step(query.get(), what) == SQLITE_ROW;
 }
 
 std::optional<StoredLogin> FindUser(sqlite3* dictionary, const std::string& what, const std::string& user) {
-    unique_statement query = PrepareStatement(
+    sqlite::unique_statement query = PrepareStatement(
         dictionary, "SELECT salt, iterations, hash FROM dd_users WHERE name = ?1 COLLATE NOCASE", what);
     std::string utf8User = AnsiToUtf8(user);
     sqlite3_bind_text(query.get(), 1, utf8User.data(), static_cast<int>(utf8User.size()), SQLITE_TRANSIENT);

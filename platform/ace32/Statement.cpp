@@ -25,7 +25,7 @@ std::unique_ptr<ace_statement> Prepare(ace_connection& connection, const char* t
                 statementWhat);
     if (!statement->prepared) throw ClientError(ACE_ERR_SQL, statementWhat + " is empty");
     // One statement at a time, so that each is atomic on its own.
-    unique_statement rest;
+    sqlite::unique_statement rest;
     CheckEngine(database, sqlite3_prepare_v2(database, tail, -1, rest.put(), nullptr), statementWhat);
     if (rest) throw ClientError(ACE_ERR_SQL, statementWhat + " holds more than one statement");
     return statement;

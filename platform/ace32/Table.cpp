@@ -34,7 +34,7 @@ void BindText(sqlite3_stmt* statement, int parameter, const std::string& utf8) {
 // The table's name as the engine stores it (the name is looked up without regard to
 // case), or nothing when the database has no such table.
 std::optional<std::string> StoredTableName(sqlite3* database, const std::string& utf8Name, const std::string& what) {
-    unique_statement query =
+    sqlite::unique_statement query =
         PrepareStatement(database, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", what);
     BindText(query.get(), 1, utf8Name);
     if (Step(query.get(), what) != SQLITE_ROW) return std::nullopt;
@@ -47,7 +47,8 @@ bool HasTable(sqlite3* database, const char* name, const std::string& what) {
 
 std::vector<Column> ReadColumns(sqlite3* database, const std::string& storedName, const std::string& tableName) {
     std::string what = TableWhat(tableName);
-    unique_statement query = PrepareStatement(database, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", what);
+    sqlite::unique_statement query =
+        PrepareStatement(database, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", what);
     BindText(query.get(), 1, storedName);
     std::vector<Column> columns;
     while (Step(query.get(), what) == SQLITE_ROW) {
@@ -67,14 +68,14 @@ std::vector<Column> ReadColumns(sqlite3* database, const std::string& storedName
 std::string OrderTerms(sqlite3* dictionary, const std::string& storedName, const std::string& tableName) {
     std::string what = TableWhat(tableName);
     if (dictionary == nullptr || !HasTable(dictionary, "dd_tables", what)) return "rowid";
-    unique_statement lookup =
+    sqlite::unique_statement lookup =
         PrepareStatement(dictionary, "SELECT default_index FROM dd_tables WHERE name = ?1 COLLATE NOCASE", what);
     BindText(lookup.get(), 1, storedName);
     if (Step(lookup.get(), what) != SQLITE_ROW || sqlite3_column_type(lookup.get(), 0) == SQLITE_NULL) return "rowid";
     std::string index = TextColumn(lookup.get(), 0);
     if (index.empty()) return "rowid";
 
-    unique_statement keys = PrepareStatement(
+    sqlite::unique_statement keys = PrepareStatement(
         dictionary,
         "SELECT x.name, x.desc, x.coll FROM sqlite_master AS m, pragma_index_xinfo(m.name) AS x "
         "WHERE m.type = 'index' AND m.name = ?1 COLLATE NOCASE AND m.tbl_name = ?2 COLLATE NOCASE AND x.key = 1 "
@@ -98,7 +99,7 @@ std::string OrderTerms(sqlite3* dictionary, const std::string& storedName, const
 
 void ReadRecords(ace_table& table) {
     std::string what = TableWhat(table.name);
-    unique_statement query = PrepareStatement(table.database, table.selectText, what);
+    sqlite::unique_statement query = PrepareStatement(table.database, table.selectText, what);
     std::vector<std::vector<StoredValue>> records;
     int columnCount = sqlite3_column_count(query.get());
     while (Step(query.get(), what) == SQLITE_ROW) {

@@ -4,6 +4,7 @@
 
 #include "FaultTesting.h"
 #include "Quorvane.h"
+#include "SqliteHandles.h"
 #include "Unit1.h"
 #include "ace32.h"
 
@@ -18,19 +19,18 @@ constexpr uint32_t busyTimeout = 150;
 class OtherWriter {
 public:
     OtherWriter(const std::string& path, const std::string& begin) {
-        EXPECT_EQ(sqlite3_open(installation::EngineFileName(path).c_str(), &database_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(database_, begin.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(database_);
+        EXPECT_EQ(sqlite3_open(installation::EngineFileName(path).c_str(), database_.put()), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database_.get(), begin.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(database_.get());
     }
     ~OtherWriter() {
-        sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(database_);
+        sqlite3_exec(database_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     OtherWriter(const OtherWriter&) = delete;
     OtherWriter& operator=(const OtherWriter&) = delete;
 
 private:
-    sqlite3* database_ = nullptr;
+    sqlite::unique_database database_;
 };
 
 struct LockCase {

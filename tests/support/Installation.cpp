@@ -9,15 +9,13 @@
 
 #include "AnsiText.h"
 #include "Pbkdf2.h"
-#include "UniqueAny.h"
+#include "SqliteHandles.h"
 
 namespace installation {
 namespace {
 
-void CloseDatabase(sqlite3* database) noexcept { sqlite3_close_v2(database); }
-void FinalizeStatement(sqlite3_stmt* statement) noexcept { sqlite3_finalize(statement); }
-using unique_database = platform::unique_any<platform::null_handle_traits<sqlite3*, &CloseDatabase>>;
-using unique_statement = platform::unique_any<platform::null_handle_traits<sqlite3_stmt*, &FinalizeStatement>>;
+using sqlite::unique_database;
+using sqlite::unique_statement;
 
 constexpr std::uint64_t userIterations = 4096;
 constexpr std::size_t userSaltSize = 16;
