@@ -1,23 +1,20 @@
 #pragma once
-// What the client library's tests share: owners for the client's handles, the last
-// error text, and reading a whole table.
+// What the client library's tests share: the last error text, connecting, opening and
+// reading a whole table, through the client's own handle owners.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "UniqueAny.h"
+#include "AceHandles.h"
 #include "ace32.h"
 
 namespace ace32_test {
 
-inline void Disconnect(ace_connection* connection) noexcept { AceDisconnect(connection); }
-inline void CloseTable(ace_table* table) noexcept { AceCloseTable(table); }
-inline void CloseStatement(ace_statement* statement) noexcept { AceCloseStatement(statement); }
-using unique_connection = platform::unique_any<platform::null_handle_traits<ace_connection*, &Disconnect>>;
-using unique_table = platform::unique_any<platform::null_handle_traits<ace_table*, &CloseTable>>;
-using unique_statement = platform::unique_any<platform::null_handle_traits<ace_statement*, &CloseStatement>>;
+using ace32::unique_connection;
+using ace32::unique_statement;
+using ace32::unique_table;
 
 inline constexpr uint32_t localAndRemote = ACE_SERVER_LOCAL | ACE_SERVER_REMOTE;
 

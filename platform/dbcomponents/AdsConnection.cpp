@@ -82,7 +82,7 @@ void TAdsConnection::Connect() {
     if (dictionary && passwordMissing_) throw EADSDatabaseError(*passwordMissing_);
     const char* user = dictionary ? username_.c_str() : "";
     const char* password = dictionary ? password_.c_str() : "";
-    AceConnectionHandle handle;
+    ace32::unique_connection handle;
     if (AceConnect(path.c_str(), user, password, ClientServerTypes(serverTypes_), handle.put()) != ACE_OK)
         throw EADSDatabaseError(AceErrorText());
     handle_ = std::move(handle);

@@ -76,7 +76,7 @@ private:
     std::string username_;
     std::string password_;
     std::optional<std::string> passwordMissing_;
-    AceConnectionHandle handle_;
+    ace32::unique_connection handle_;
     bool dictionary_ = false;
     std::vector<TAdsDataSet*> dataSets_;
 };

@@ -24,7 +24,7 @@ void TAdsQuery::SetProperty(const std::string& name, const classlib::TPropertyVa
 void TAdsQuery::ExecSQL() {
     ace_connection* connection = ConnectedHandle();
     if (!statement_) {
-        AceStatementHandle prepared;
+        ace32::unique_statement prepared;
         Check(AcePrepare(connection, sql_.Text().c_str(), prepared.put()));
         statement_ = std::move(prepared);
     }

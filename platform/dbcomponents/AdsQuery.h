@@ -54,7 +54,7 @@ private:
     classlib::TStrings sql_;
     bool paramCheck_ = true;
     int paramCount_ = 0;
-    AceStatementHandle statement_;
+    ace32::unique_statement statement_;
 };
 
 }  // namespace dbcomponents

@@ -34,7 +34,7 @@ void TAdsTable::SetProperty(const std::string& name, const classlib::TPropertyVa
 void TAdsTable::InternalOpen() {
     ace_connection* connection = ConnectedHandle();
     uint32_t tableType = OnDictionary() ? ACE_TABLE_DEFAULT : ACE_TABLE_ADT;
-    AceTableHandle table;
+    ace32::unique_table table;
     Check(AceOpenTable(connection, tableName_.c_str(), tableType, table.put()));
     uint32_t count = 0;
     Check(AceGetFieldCount(table.get(), &count));

@@ -44,7 +44,7 @@ protected:
 private:
     std::string tableName_;
     TAdsTableType tableType_ = ttAdsADT;
-    AceTableHandle table_;
+    ace32::unique_table table_;
 };
 
 }  // namespace dbcomponents
