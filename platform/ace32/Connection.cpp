@@ -13,9 +13,6 @@ using namespace ace32;
 
 namespace {
 
-// Only this many bytes of a connect path are used.
-constexpr size_t connectPathLimit = 254;
-
 bool EndsWithDictionaryExtension(const std::string& path) {
     if (path.size() < 4) return false;
     std::string ending = path.substr(path.size() - 4);
@@ -86,7 +83,7 @@ ACE_API ace_result AceConnect(const char* connect_path, const char* user, const 
         if ((server_types & ACE_SERVER_LOCAL) == 0)
             throw ClientError(ACE_ERR_SERVER_TYPE,
                               "the allowed server types leave out the local server, the only one this client provides");
-        std::string path(connect_path, strnlen(connect_path, connectPathLimit));
+        std::string path(connect_path, strnlen(connect_path, ACE_MAX_PATH_LENGTH));
         if (path.empty()) throw ClientError(ACE_ERR_INVALID_ARGUMENT, "no connect path was given");
         std::string absolute = AbsolutePath(path);
         *connection = (EndsWithDictionaryExtension(path) ? ConnectDictionary(absolute, user, password)

@@ -75,10 +75,13 @@ ACE_API ace_result AceSetBusyTimeout(uint32_t milliseconds);
  * NUL-terminated when size > 0); returns the text's full length. */
 ACE_API uint32_t AceGetLastErrorText(char* buffer, uint32_t size);
 
-/* Connects by connect path, of which only the first 254 bytes are used. A path ending in
- * ".ADD" (any case) opens that data dictionary and logs in with user and password;
- * any other path names a directory of free tables, and user and password are unused.
- * A relative path is resolved against the current directory. */
+/* The most bytes of a connect path that the client uses; the rest are ignored. */
+#define ACE_MAX_PATH_LENGTH 254u
+
+/* Connects by connect path, of which only the first ACE_MAX_PATH_LENGTH bytes are used. A
+ * path whose used bytes end in ".ADD" (any case) opens that data dictionary and logs in
+ * with user and password; any other path names a directory of free tables, and user and
+ * password are unused. A relative path is resolved against the current directory. */
 ACE_API ace_result AceConnect(const char* connect_path, const char* user, const char* password,
                               uint32_t server_types, ace_connection** connection);
 /* Closes the connection and every table and statement still open on it; their handles

@@ -10,8 +10,9 @@ namespace dbcomponents {
 
 namespace {
 
-constexpr size_t kClientPathLength = 254;
-
+// Whether the path, as the client will see it, names a data dictionary: decided here,
+// before the client is called, because only a dictionary's login gets the user name and
+// password. Once connected, the connection's kind is the client's answer.
 bool IsDictionaryPath(const std::string& path) {
     return path.size() >= 4 && classlib::SameText(std::string_view(path).substr(path.size() - 4), ".ADD");
 }
@@ -77,7 +78,7 @@ void TAdsConnection::Connect() {
     if (IsConnected()) return;
     if (connectPath_.empty())
         throw EADSDatabaseError("Must specify connection string before getting a server connection.");
-    std::string path = connectPath_.substr(0, kClientPathLength);
+    std::string path = connectPath_.substr(0, ACE_MAX_PATH_LENGTH);
     bool dictionary = IsDictionaryPath(path);
     if (dictionary && passwordMissing_) throw EADSDatabaseError(*passwordMissing_);
     const char* user = dictionary ? username_.c_str() : "";
@@ -86,13 +87,17 @@ void TAdsConnection::Connect() {
     if (AceConnect(path.c_str(), user, password, ClientServerTypes(serverTypes_), handle.put()) != ACE_OK)
         throw EADSDatabaseError(AceErrorText());
     handle_ = std::move(handle);
-    dictionary_ = dictionary;
 }
 
 void TAdsConnection::Disconnect() {
     if (!IsConnected()) return;
     for (TAdsDataSet* dataSet : dataSets_) dataSet->ConnectionLost();
     handle_.reset();
+}
+
+bool TAdsConnection::IsDictionary() const noexcept {
+    int dictionary = 0;
+    return IsConnected() && AceIsDictionaryConnection(handle_.get(), &dictionary) == ACE_OK && dictionary != 0;
 }
 
 void TAdsConnection::SetPassword(std::string password) {

@@ -42,9 +42,9 @@ public:
     bool IsConnected() const noexcept { return static_cast<bool>(handle_); }
     // True connects; false disconnects, as Connect and Disconnect.
     void SetIsConnected(bool connected);
-    // Connects by the connect path, of which the client gets the first 254 characters;
-    // only a path ending in ".ADD" (any case) sends user name and password. Raises
-    // EADSDatabaseError with the client's text alone. Nothing when connected.
+    // Connects by the connect path, of which the client gets the first ACE_MAX_PATH_LENGTH
+    // characters; only a path ending in ".ADD" (any case) sends user name and password.
+    // Raises EADSDatabaseError with the client's text alone. Nothing when connected.
     void Connect();
     // Closes every bound data set (ignoring an error while closing), makes every bound
     // query forget its preparation, then closes the connection. Nothing when disconnected.
@@ -68,7 +68,8 @@ private:
     void Bind(TAdsDataSet& dataSet);
     void Unbind(TAdsDataSet& dataSet) noexcept;
     ace_connection* Handle() const noexcept { return handle_.get(); }
-    bool IsDictionary() const noexcept { return dictionary_; }
+    // True while connected to a data dictionary, as the client tells.
+    bool IsDictionary() const noexcept;
 
     TAdsServerTypes serverTypes_ = 0;
     std::string connectPath_;
@@ -77,7 +78,6 @@ private:
     std::string password_;
     std::optional<std::string> passwordMissing_;
     ace32::unique_connection handle_;
-    bool dictionary_ = false;
     std::vector<TAdsDataSet*> dataSets_;
 };
 
