@@ -1,7 +1,10 @@
 #pragma once
-// One move-only owner for every kind of handle the program holds: registry keys,
-// kernel handles, fonts, SQLite connections and statements. Each kind is described by a
-// traits type that names the handle type, its empty value and how to release it.
+// A move-only owner of one handle, of whatever kind a traits type describes: the
+// handle type, its empty value and how to release it. Registry keys, kernel handles,
+// windows, fonts, icons, credentials, the cryptography provider, the client's handles
+// and SQLite connections and statements are owned through it. Two short-lived ones are
+// still released by hand where they are taken: the screen's device context borrowed
+// for a measurement, and the buffer of a system error text.
 
 #include <utility>
 
