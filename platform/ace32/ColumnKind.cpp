@@ -1,7 +1,9 @@
 #include "ColumnKind.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace ace32 {
 namespace {
@@ -24,44 +26,51 @@ constexpr std::array<TypeName, 17> typeNames{{
     {"RAW", ACE_FIELD_RAW, 0},
 }};
 
-// The declared type in upper case with every blank removed: "numeric ( 10, 2 )" gives
-// "NUMERIC(10,2)".
-std::string Compact(std::string_view declaredType) {
-    std::string compact;
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The declared type's parts in upper case: each '(', ',' and ')' on its own, and the
+// words between them. Blanks only separate parts: "numeric ( 10, 2 )" gives
+// NUMERIC ( 10 , 2 ), and "CH AR" gives the two words CH and AR.
+std::vector<std::string> Parts(std::string_view declaredType) {
+    std::vector<std::string> parts;
+    bool inWord = false;
     for (char c : declaredType) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        compact += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (IsBlank(c)) {
+            inWord = false;
+        } else if (c == '(' || c == ',' || c == ')') {
+            parts.emplace_back(1, c);
+            inWord = false;
+        } else {
+            if (!inWord) parts.emplace_back();
+            parts.back() += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            inWord = true;
+        }
     }
-    return compact;
+    return parts;
 }
 
-// One to most numbers separated by commas: "10" or "10,2".
-bool IsNumberList(std::string_view text, int most) {
-    for (int i = 0; i < most; ++i) {
-        size_t digits = 0;
-        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-        if (digits == 0) return false;
-        text.remove_prefix(digits);
-        if (text.empty()) return true;
-        if (text[0] != ',') return false;
-        text.remove_prefix(1);
-    }
-    return false;
+bool IsNumber(std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// NAME ( NUMBER , NUMBER ... ): the parts after the name hold one to most numbers.
+bool IsSizeList(const std::vector<std::string>& parts, int most) {
+    size_t count = parts.size();
+    if (count < 4 || count % 2 != 0 || parts[1] != "(" || parts.back() != ")") return false;
+    for (size_t i = 2; i + 1 < count; ++i)
+        if (i % 2 == 0 ? !IsNumber(parts[i]) : parts[i] != ",") return false;
+    return static_cast<int>((count - 2) / 2) <= most;
 }
 
 }  // namespace
 
 std::optional<ace_field_kind> KindOfDeclaredType(std::string_view declaredType) {
-    std::string compact = Compact(declaredType);
-    std::string_view type = compact;
-    size_t open = type.find('(');
-    std::string_view name = type.substr(0, open);
+    std::vector<std::string> parts = Parts(declaredType);
+    if (parts.empty()) return std::nullopt;
     for (const TypeName& known : typeNames) {
-        if (name != known.name) continue;
-        if (open == std::string_view::npos) return known.kind;
-        if (known.sizeArguments == 0 || type.back() != ')') return std::nullopt;
-        if (!IsNumberList(type.substr(open + 1, type.size() - open - 2), known.sizeArguments)) return std::nullopt;
-        return known.kind;
+        if (parts[0] != known.name) continue;
+        if (parts.size() == 1 || IsSizeList(parts, known.sizeArguments)) return known.kind;
+        return std::nullopt;
     }
     return std::nullopt;
 }

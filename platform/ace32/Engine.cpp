@@ -70,6 +70,12 @@ sqlite::unique_statement PrepareStatement(sqlite3* database, const std::string& 
                 sqlite3_prepare_v2(database, utf8Text.c_str(), static_cast<int>(utf8Text.size()), statement.put(),
                                    &tail),
                 what);
+    // One statement at a time, so that each is atomic on its own: what follows the first
+    // must prepare to nothing.
+    sqlite::unique_statement rest;
+    auto restSize = static_cast<int>(utf8Text.c_str() + utf8Text.size() - tail);
+    CheckEngine(database, sqlite3_prepare_v2(database, tail, restSize, rest.put(), nullptr), what);
+    if (rest) throw ClientError(ACE_ERR_SQL, what + " holds more than one statement");
     return statement;
 }
 

@@ -23,7 +23,9 @@ sqlite::unique_database OpenDatabaseFile(const std::string& ansiPath, const std:
 // SQLITE_DONE; what says what failed ("the table 'MWPRO'") and leads the text.
 void CheckEngine(sqlite3* database, int result, const std::string& what);
 
-// Prepares one statement of UTF-8 text; throws as CheckEngine does.
+// Prepares the one statement of UTF-8 text; null when the text holds none. A second
+// statement after it (anything but blanks, semicolons and comments) is refused with
+// ACE_ERR_SQL, "WHAT holds more than one statement"; otherwise throws as CheckEngine does.
 sqlite::unique_statement PrepareStatement(sqlite3* database, const std::string& utf8Text, const std::string& what);
 
 // Steps the statement once and returns SQLITE_ROW or SQLITE_DONE; throws otherwise.

@@ -15,19 +15,11 @@ std::unique_ptr<ace_statement> Prepare(ace_connection& connection, const char* t
     if (!connection.isDictionary)
         throw ClientError(ACE_ERR_SQL, "statements run on a data-dictionary connection only; " +
                                            Quoted(connection.path) + " is a directory of free tables");
-    std::string utf8 = AnsiToUtf8(TranslateDialect(text));
-    sqlite3* database = connection.database.get();
     auto statement = std::make_unique<ace_statement>();
     statement->connection = &connection;
-    const char* tail = nullptr;
-    CheckEngine(database,
-                sqlite3_prepare_v2(database, utf8.c_str(), static_cast<int>(utf8.size()), statement->prepared.put(), &tail),
-                statementWhat);
+    statement->prepared =
+        PrepareStatement(connection.database.get(), AnsiToUtf8(TranslateDialect(text)), statementWhat);
     if (!statement->prepared) throw ClientError(ACE_ERR_SQL, statementWhat + " is empty");
-    // One statement at a time, so that each is atomic on its own.
-    sqlite::unique_statement rest;
-    CheckEngine(database, sqlite3_prepare_v2(database, tail, -1, rest.put(), nullptr), statementWhat);
-    if (rest) throw ClientError(ACE_ERR_SQL, statementWhat + " holds more than one statement");
     return statement;
 }
 

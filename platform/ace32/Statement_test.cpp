@@ -152,6 +152,7 @@ TEST_F(Statement, StatementsThatCantBePreparedFailWithTheClientsText) {
         {"Update NOSUCH Set v = 1", "NOSUCH"},
         {"Update MWPRO Set", "the statement failed"},
         {"Update R Set v = 1; Update R Set v = 2", "more than one statement"},
+        {"Update R Set v = 1;\r\n;\r\n-- next\r\nUpdate R Set v = 2\r\n", "more than one statement"},
         {"", "is empty"},
         {" \r\n ", "is empty"},
         {"Update R Set v = Position('a' in)", "the statement failed"},
@@ -162,7 +163,8 @@ TEST_F(Statement, StatementsThatCantBePreparedFailWithTheClientsText) {
         EXPECT_NE(LastErrorText().find(c.inText), std::string::npos) << LastErrorText();
         EXPECT_EQ(LastErrorText().rfind("Error 7007: ", 0), 0u) << LastErrorText();
     }
-    for (const char* text : {"Update R Set v = 1;", "Update R Set v = 1 -- done", "Update R Set v = 1 /* done */;\r\n"}) {
+    for (const char* text : {"Update R Set v = 1;", "Update R Set v = 1 -- done", "Update R Set v = 1 /* done */;\r\n",
+                             "Update R Set v = 1\r\n", "Update R Set v = 1;\r\n;\r\n ; \r\n"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Execute(text).first, ACE_OK) << LastErrorText();
     }

@@ -78,7 +78,7 @@ TEST_F(DictionaryTable, ColumnKindsComeFromDeclaredTypes) {
 }
 
 TEST_F(DictionaryTable, UnknownDeclaredTypeFailsNamingTheColumn) {
-    const char* declaredTypes[] = {"VARCHAR2(10)", "TEXT", "", "CHAR(-1)", "LOGICAL(1)"};
+    const char* declaredTypes[] = {"VARCHAR2(10)", "TEXT", "", "CHAR(-1)", "LOGICAL(1)", "CH AR(10)"};
     std::string script;
     for (size_t i = 0; i < std::size(declaredTypes); ++i)
         script += "CREATE TABLE T" + std::to_string(i) + "(ok INTEGER, \"Odd One\" " + declaredTypes[i] + ");";

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "PropertyValue.h"
+
 namespace classlib {
 namespace {
 
@@ -33,18 +35,6 @@ std::string SystemErrorText(DWORD code) {
     while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.'))
         result.pop_back();
     return result;
-}
-
-int ExpectInteger(const std::string& name, const TPropertyValue& value) {
-    if (value.kind != TPropertyValue::Kind::Integer)
-        throw EReadError("Invalid property value for " + name);
-    return static_cast<int>(value.number);
-}
-
-bool ExpectBoolean(const std::string& name, const TPropertyValue& value) {
-    if (value.kind != TPropertyValue::Kind::Boolean)
-        throw EReadError("Invalid property value for " + name);
-    return value.boolean;
 }
 
 }  // namespace
@@ -85,26 +75,22 @@ TWinControl::TWinControl(TComponent* owner) : TComponent(owner) {}
 TWinControl::~TWinControl() = default;
 
 void TWinControl::SetProperty(const std::string& name, const TPropertyValue& value) {
-    if (name == "Left") {
-        SetBounds(ExpectInteger(name, value), Top(), Width(), Height());
-    } else if (name == "Top") {
-        SetBounds(Left(), ExpectInteger(name, value), Width(), Height());
-    } else if (name == "Width") {
-        SetBounds(Left(), Top(), ExpectInteger(name, value), Height());
-    } else if (name == "Height") {
-        SetBounds(Left(), Top(), Width(), ExpectInteger(name, value));
-    } else if (name == "Caption") {
-        if (value.kind != TPropertyValue::Kind::String) throw EReadError("Invalid property value for " + name);
-        SetCaption(value.text);
-    } else if (name == "Enabled") {
-        SetEnabled(ExpectBoolean(name, value));
-    } else if (name == "TabStop") {
-        SetTabStop(ExpectBoolean(name, value));
-    } else if (name == "TabOrder") {
-        SetTabOrder(ExpectInteger(name, value));
-    } else {
-        TComponent::SetProperty(name, value);
-    }
+    using Kind = TPropertyValue::Kind;
+    static constexpr TPropertySetter<TWinControl> setters[] = {
+        {"Left", Kind::Integer,
+         [](TWinControl& c, auto&, auto& v) { c.SetBounds(IntegerOf(v), c.Top(), c.Width(), c.Height()); }},
+        {"Top", Kind::Integer,
+         [](TWinControl& c, auto&, auto& v) { c.SetBounds(c.Left(), IntegerOf(v), c.Width(), c.Height()); }},
+        {"Width", Kind::Integer,
+         [](TWinControl& c, auto&, auto& v) { c.SetBounds(c.Left(), c.Top(), IntegerOf(v), c.Height()); }},
+        {"Height", Kind::Integer,
+         [](TWinControl& c, auto&, auto& v) { c.SetBounds(c.Left(), c.Top(), c.Width(), IntegerOf(v)); }},
+        {"Caption", Kind::String, [](TWinControl& c, auto&, auto& v) { c.SetCaption(v.text); }},
+        {"Enabled", Kind::Boolean, [](TWinControl& c, auto&, auto& v) { c.SetEnabled(v.boolean); }},
+        {"TabStop", Kind::Boolean, [](TWinControl& c, auto&, auto& v) { c.SetTabStop(v.boolean); }},
+        {"TabOrder", Kind::Integer, [](TWinControl& c, auto&, auto& v) { c.SetTabOrder(IntegerOf(v)); }},
+    };
+    if (!SetPropertyFromTable(setters, *this, name, value)) TComponent::SetProperty(name, value);
 }
 
 DWORD TWinControl::ChildStyle() const noexcept {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "PropertyValue.h"
 #include "StdCtrls.h"
 
 namespace classlib {
@@ -24,24 +25,6 @@ std::string WithFullStop(std::string message) {
     return message;
 }
 
-int SystemColor(const std::string& property, const TPropertyValue& value) {
-    static const std::pair<const char*, int> colors[] = {
-        {"clBtnFace", COLOR_BTNFACE}, {"clWindow", COLOR_WINDOW}, {"clWindowText", COLOR_WINDOWTEXT}};
-    if (value.kind == TPropertyValue::Kind::Identifier)
-        for (auto [name, color] : colors)
-            if (value.text == name) return color;
-    throw EReadError("Invalid property value for " + property);
-}
-
-int Integer(const std::string& property, const TPropertyValue& value) {
-    if (value.kind != TPropertyValue::Kind::Integer) throw EReadError("Invalid property value for " + property);
-    return static_cast<int>(value.number);
-}
-
-bool Boolean(const std::string& property, const TPropertyValue& value) {
-    if (value.kind != TPropertyValue::Kind::Boolean) throw EReadError("Invalid property value for " + property);
-    return value.boolean;
-}
 
 int StartupShowCommand() {
     STARTUPINFOA startup{};
@@ -254,60 +237,51 @@ TForm::~TForm() {
 }
 
 void TForm::SetProperty(const std::string& name, const TPropertyValue& value) {
-    if (name.starts_with("Font.")) {
-        SetFontProperty(name, value);
-    } else if (name == "ClientWidth") {
-        SetClientSize(Integer(name, value), ClientHeight());
-    } else if (name == "ClientHeight") {
-        SetClientSize(ClientWidth(), Integer(name, value));
-    } else if (name == "Color") {
-        color_ = SystemColor(name, value);
-        InvalidateRect(Handle(), nullptr, TRUE);
-    } else if (name == "Position") {
-        if (value.kind != TPropertyValue::Kind::Identifier ||
-            (value.text != "poDesigned" && value.text != "poScreenCenter"))
-            throw EReadError("Invalid property value for " + name);
-        position_ = value.text == "poScreenCenter" ? poScreenCenter : poDesigned;
-    } else if (name == "PixelsPerInch") {
-        pixelsPerInch_ = Integer(name, value);
-    } else if (name == "TextHeight") {
-        textHeight_ = Integer(name, value);
-    } else if (name == "Scaled") {
-        scaled_ = Boolean(name, value);
-    } else if (name == "OldCreateOrder") {
-        Boolean(name, value);  // only orders create and destroy events, which no window here has
-    } else {
-        TWinControl::SetProperty(name, value);
-    }
-}
-
-void TForm::SetFontProperty(const std::string& name, const TPropertyValue& value) {
     using Kind = TPropertyValue::Kind;
-    if (name == "Font.Name" && value.kind == Kind::String) {
-        fontSettings_.name = value.text;
-    } else if (name == "Font.Height") {
-        fontSettings_.height = Integer(name, value);
-    } else if (name == "Font.Color") {
-        fontSettings_.color = SystemColor(name, value);
-    } else if (name == "Font.Charset" && value.kind == Kind::Identifier &&
-               (value.text == "DEFAULT_CHARSET" || value.text == "ANSI_CHARSET")) {
-        fontSettings_.charset = value.text == "ANSI_CHARSET" ? ANSI_CHARSET : DEFAULT_CHARSET;
-    } else if (name == "Font.Style" && value.kind == Kind::Set) {
-        FontSettings styles = fontSettings_;
-        styles.bold = styles.italic = styles.underline = styles.strikeOut = false;
-        for (const std::string& style : value.items) {
-            if (style == "fsBold") styles.bold = true;
-            else if (style == "fsItalic") styles.italic = true;
-            else if (style == "fsUnderline") styles.underline = true;
-            else if (style == "fsStrikeOut") styles.strikeOut = true;
-            else throw EReadError("Invalid property value for " + name);
-        }
-        fontSettings_ = styles;
-    } else if (name == "Font.Name" || name == "Font.Charset" || name == "Font.Style") {
-        throw EReadError("Invalid property value for " + name);
-    } else {
-        throw EReadError("Property " + name + " does not exist");
-    }
+    static constexpr TIdentifierMeaning<int> systemColors[] = {
+        {"clBtnFace", COLOR_BTNFACE}, {"clWindow", COLOR_WINDOW}, {"clWindowText", COLOR_WINDOWTEXT}};
+    static constexpr TIdentifierMeaning<TPosition> positions[] = {
+        {"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}};
+    static constexpr TIdentifierMeaning<BYTE> charsets[] = {
+        {"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"ANSI_CHARSET", ANSI_CHARSET}};
+    static constexpr TIdentifierMeaning<bool FontSettings::*> fontStyles[] = {
+        {"fsBold", &FontSettings::bold},
+        {"fsItalic", &FontSettings::italic},
+        {"fsUnderline", &FontSettings::underline},
+        {"fsStrikeOut", &FontSettings::strikeOut}};
+    static constexpr TPropertySetter<TForm> setters[] = {
+        {"ClientWidth", Kind::Integer,
+         [](TForm& f, auto&, auto& v) { f.SetClientSize(IntegerOf(v), f.ClientHeight()); }},
+        {"ClientHeight", Kind::Integer,
+         [](TForm& f, auto&, auto& v) { f.SetClientSize(f.ClientWidth(), IntegerOf(v)); }},
+        {"Color", Kind::Identifier,
+         [](TForm& f, auto& name, auto& v) {
+             f.color_ = MeaningOf(name, systemColors, v.text);
+             InvalidateRect(f.Handle(), nullptr, TRUE);
+         }},
+        {"Position", Kind::Identifier,
+         [](TForm& f, auto& name, auto& v) { f.position_ = MeaningOf(name, positions, v.text); }},
+        {"PixelsPerInch", Kind::Integer, [](TForm& f, auto&, auto& v) { f.pixelsPerInch_ = IntegerOf(v); }},
+        {"TextHeight", Kind::Integer, [](TForm& f, auto&, auto& v) { f.textHeight_ = IntegerOf(v); }},
+        {"Scaled", Kind::Boolean, [](TForm& f, auto&, auto& v) { f.scaled_ = v.boolean; }},
+        // Only orders create and destroy events, which no window here has.
+        {"OldCreateOrder", Kind::Boolean, [](TForm&, auto&, auto&) {}},
+        {"Font.Name", Kind::String, [](TForm& f, auto&, auto& v) { f.fontSettings_.name = v.text; }},
+        {"Font.Height", Kind::Integer, [](TForm& f, auto&, auto& v) { f.fontSettings_.height = IntegerOf(v); }},
+        {"Font.Color", Kind::Identifier,
+         [](TForm& f, auto& name, auto& v) { f.fontSettings_.color = MeaningOf(name, systemColors, v.text); }},
+        {"Font.Charset", Kind::Identifier,
+         [](TForm& f, auto& name, auto& v) { f.fontSettings_.charset = MeaningOf(name, charsets, v.text); }},
+        {"Font.Style", Kind::Set,
+         [](TForm& f, auto& name, auto& v) {
+             // All or nothing: an unknown style leaves the font as it was.
+             FontSettings styled = f.fontSettings_;
+             styled.bold = styled.italic = styled.underline = styled.strikeOut = false;
+             for (const std::string& style : v.items) styled.*MeaningOf(name, fontStyles, style) = true;
+             f.fontSettings_ = styled;
+         }},
+    };
+    if (!SetPropertyFromTable(setters, *this, name, value)) TWinControl::SetProperty(name, value);
 }
 
 void TForm::MakeFont() {

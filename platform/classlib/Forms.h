@@ -64,7 +64,6 @@ private:
         bool bold = false, italic = false, underline = false, strikeOut = false;
     };
 
-    void SetFontProperty(const std::string& name, const TPropertyValue& value);
     void MakeFont();
     int LineHeight() const;
     std::vector<TWinControl*> Controls() const;

@@ -1,5 +1,7 @@
 #include "StdCtrls.h"
 
+#include "PropertyValue.h"
+
 namespace classlib {
 
 void TButtonControl::SetEvent(const std::string& name, TNotifyEvent handler) {
@@ -17,8 +19,7 @@ void TButtonControl::Notify(WORD code) {
 
 void TCheckBox::SetProperty(const std::string& name, const TPropertyValue& value) {
     if (name != "Checked") return TButtonControl::SetProperty(name, value);
-    if (value.kind != TPropertyValue::Kind::Boolean) throw EReadError("Invalid property value for " + name);
-    SetChecked(value.boolean);
+    SetChecked(ValueOfKind(name, value, TPropertyValue::Kind::Boolean).boolean);
 }
 
 bool TCheckBox::Checked() const noexcept {

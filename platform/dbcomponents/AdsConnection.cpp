@@ -4,7 +4,7 @@
 
 #include "AdsDataSet.h"
 #include "AdsErrors.h"
-#include "DescriptionValue.h"
+#include "PropertyValue.h"
 
 namespace dbcomponents {
 
@@ -23,17 +23,14 @@ uint32_t ClientServerTypes(TAdsServerTypes types) {
            (types & stADS_AIS ? ACE_SERVER_INTERNET : 0);
 }
 
-TAdsServerTypes ServerTypesOf(const std::vector<std::string>& identifiers) {
+TAdsServerTypes ServerTypesOf(const std::string& property, const std::vector<std::string>& identifiers) {
+    static constexpr classlib::TIdentifierMeaning<TAdsServerTypes> serverTypes[] = {
+        {"stADS_REMOTE", stADS_REMOTE}, {"stADS_LOCAL", stADS_LOCAL}, {"stADS_AIS", stADS_AIS}};
     TAdsServerTypes types = 0;
     for (const std::string& identifier : identifiers) {
-        if (identifier == "stADS_REMOTE")
-            types |= stADS_REMOTE;
-        else if (identifier == "stADS_LOCAL")
-            types |= stADS_LOCAL;
-        else if (identifier == "stADS_AIS")
-            types |= stADS_AIS;
-        else
-            throw classlib::EReadError("Invalid property value for AdsServerTypes: " + identifier);
+        const TAdsServerTypes* type = classlib::FindIdentifier(serverTypes, identifier);
+        if (!type) throw classlib::InvalidPropertyValue(property, identifier);
+        types |= *type;
     }
     return types;
 }
@@ -49,16 +46,14 @@ TAdsConnection::~TAdsConnection() {
 
 void TAdsConnection::SetProperty(const std::string& name, const classlib::TPropertyValue& value) {
     using Kind = classlib::TPropertyValue::Kind;
-    if (name == "AdsServerTypes")
-        SetAdsServerTypes(ServerTypesOf(ValueOfKind(name, value, Kind::Set).items));
-    else if (name == "LoginPrompt")
-        SetLoginPrompt(ValueOfKind(name, value, Kind::Boolean).boolean);
-    else if (name == "Username")
-        SetUsername(ValueOfKind(name, value, Kind::String).text);
-    else if (name == "Password")
-        SetPassword(ValueOfKind(name, value, Kind::String).text);
-    else
-        TComponent::SetProperty(name, value);
+    static constexpr classlib::TPropertySetter<TAdsConnection> setters[] = {
+        {"AdsServerTypes", Kind::Set,
+         [](TAdsConnection& c, auto& name, auto& v) { c.SetAdsServerTypes(ServerTypesOf(name, v.items)); }},
+        {"LoginPrompt", Kind::Boolean, [](TAdsConnection& c, auto&, auto& v) { c.SetLoginPrompt(v.boolean); }},
+        {"Username", Kind::String, [](TAdsConnection& c, auto&, auto& v) { c.SetUsername(v.text); }},
+        {"Password", Kind::String, [](TAdsConnection& c, auto&, auto& v) { c.SetPassword(v.text); }},
+    };
+    if (!classlib::SetPropertyFromTable(setters, *this, name, value)) TComponent::SetProperty(name, value);
 }
 
 void TAdsConnection::SetConnectPath(std::string path) {

@@ -2,7 +2,7 @@
 
 #include "AdsConnection.h"
 #include "AdsErrors.h"
-#include "DescriptionValue.h"
+#include "PropertyValue.h"
 
 namespace dbcomponents {
 
@@ -14,16 +14,18 @@ TAdsDataSet::~TAdsDataSet() {
 
 void TAdsDataSet::SetProperty(const std::string& name, const classlib::TPropertyValue& value) {
     using Kind = classlib::TPropertyValue::Kind;
-    if (name == "DatabaseName") {
-        SetDatabaseName(ValueOfKind(name, value, Kind::String).text);
-    } else if (name == "AdsConnection") {
-        const std::string& target = ValueOfKind(name, value, Kind::Identifier).text;
-        auto* connection = Owner() ? dynamic_cast<TAdsConnection*>(Owner()->FindComponent(target)) : nullptr;
-        if (!connection) throw classlib::EReadError("Invalid property value for AdsConnection: " + target);
-        SetAdsConnection(connection);
-    } else {
-        TDataSet::SetProperty(name, value);
-    }
+    static constexpr classlib::TPropertySetter<TAdsDataSet> setters[] = {
+        {"DatabaseName", Kind::String, [](TAdsDataSet& d, auto&, auto& v) { d.SetDatabaseName(v.text); }},
+        {"AdsConnection", Kind::Identifier,
+         [](TAdsDataSet& d, auto& name, auto& v) {
+             // The connection named must be a sibling, owned by the same window.
+             TComponent* owner = d.Owner();
+             auto* connection = owner ? dynamic_cast<TAdsConnection*>(owner->FindComponent(v.text)) : nullptr;
+             if (!connection) throw classlib::InvalidPropertyValue(name, v.text);
+             d.SetAdsConnection(connection);
+         }},
+    };
+    if (!classlib::SetPropertyFromTable(setters, *this, name, value)) TDataSet::SetProperty(name, value);
 }
 
 void TAdsDataSet::SetDatabaseName(std::string name) {

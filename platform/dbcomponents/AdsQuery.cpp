@@ -1,6 +1,6 @@
 #include "AdsQuery.h"
 
-#include "DescriptionValue.h"
+#include "PropertyValue.h"
 
 namespace dbcomponents {
 
@@ -10,15 +10,15 @@ TAdsQuery::TAdsQuery(classlib::TComponent* owner) : TAdsDataSet(owner) {
 
 void TAdsQuery::SetProperty(const std::string& name, const classlib::TPropertyValue& value) {
     using Kind = classlib::TPropertyValue::Kind;
-    if (name == "SQL") {
-        SQL().Assign(ValueOfKind(name, value, Kind::StringList).items);
-    } else if (name == "ParamData") {
-        // The client takes no parameter values, so only an empty list can be honoured.
-        if (!ValueOfKind(name, value, Kind::StringList).items.empty())
-            throw classlib::EReadError("Invalid property value for ParamData");
-    } else {
-        TAdsDataSet::SetProperty(name, value);
-    }
+    static constexpr classlib::TPropertySetter<TAdsQuery> setters[] = {
+        {"SQL", Kind::StringList, [](TAdsQuery& q, auto&, auto& v) { q.SQL().Assign(v.items); }},
+        {"ParamData", Kind::StringList,
+         [](TAdsQuery&, auto& name, auto& v) {
+             // The client takes no parameter values, so only an empty list can be honoured.
+             if (!v.items.empty()) throw classlib::InvalidPropertyValue(name);
+         }},
+    };
+    if (!classlib::SetPropertyFromTable(setters, *this, name, value)) TAdsDataSet::SetProperty(name, value);
 }
 
 void TAdsQuery::ExecSQL() {

@@ -1,6 +1,6 @@
 #include "AdsTable.h"
 
-#include "DescriptionValue.h"
+#include "PropertyValue.h"
 
 namespace dbcomponents {
 
@@ -26,7 +26,7 @@ TAdsTable::TAdsTable(classlib::TComponent* owner) : TAdsDataSet(owner) {}
 
 void TAdsTable::SetProperty(const std::string& name, const classlib::TPropertyValue& value) {
     if (name == "TableName")
-        SetTableName(ValueOfKind(name, value, classlib::TPropertyValue::Kind::String).text);
+        SetTableName(classlib::ValueOfKind(name, value, classlib::TPropertyValue::Kind::String).text);
     else
         TAdsDataSet::SetProperty(name, value);
 }
