@@ -4,13 +4,16 @@
 // and every database's rows checked afterwards.
 
 #include <windows.h>
+#include <wincred.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 
+#include "DatabasePassword.h"
 #include "ProgramTesting.h"
+#include "Quorvane.h"
 #include "RepairTesting.h"
 #include "WindowTesting.h"
 
@@ -34,10 +37,15 @@ class RepairProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         ForgetUserSettings();
-        Finished stored = RunWithInput(ProgramFolder() + "\\StoreDatabasePassword.exe", "secret\r\n");
-        ASSERT_EQ(stored.exitCode, 0u) << stored.output;
+        StoreWithTheSetupCommand("secret");
     }
     void TearDown() override { ForgetUserSettings(); }
+
+    // Stores password as an administrator does under Wine.
+    static void StoreWithTheSetupCommand(const std::string& password) {
+        Finished stored = RunWithInput(ProgramFolder() + "\\StoreDatabasePassword.exe", password + "\r\n");
+        ASSERT_EQ(stored.exitCode, 0u) << stored.output;
+    }
 
     // Starts the program and waits for its window.
     void Start() {
@@ -70,6 +78,12 @@ protected:
         std::vector<SeenBox> seen = watcher.Seen();
         EXPECT_EQ(seen.size(), 1u) << "not one box at the end of the run";
         return seen.empty() ? SeenBox{} : seen.front();
+    }
+
+    // The error of a dictionary that refuses the password, as the run shows it.
+    std::string RefusedLogin(const std::string& database) const {
+        return "Error 7005: the data dictionary '" + NormalizeDataPath(installation / database) +
+               "MWDDF.ADD' refused the login of user 'VadoDaze'";
     }
 
     TestInstallation installation{"program-run"};
@@ -128,6 +142,39 @@ TEST_F(RepairProgram, ShowsTheErrorKeepsTheWindowOpenAndEndsWhenClosed) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program->WaitForExit(), 0u);
     installation.ExpectFixed({});
+}
+
+// The password is read at each press, so that one stored or changed while the program is
+// open counts from the next run.
+TEST_F(RepairProgram, APasswordStoredWhileTheProgramRunsCountsFromTheNextPress) {
+    installation.AddDatabase("DB1");
+    installation.ListAndRecord({installation / "DB1"});
+    CredDeleteA(repair::passwordTarget, CRED_TYPE_GENERIC, 0);
+
+    Start();
+    EXPECT_EQ(PressRunFix(classlib_testing::Answer::ClickOk).text,
+              "The database password for the user VadoDaze is not stored on this computer. An administrator "
+              "stores it for this Windows user as the generic credential Zizuzadu/VadoDaze with the command: "
+              "cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass.");
+    StoreWithTheSetupCommand("wrong");
+    EXPECT_EQ(PressRunFix(classlib_testing::Answer::ClickOk).text, RefusedLogin("DB1"));
+    StoreWithTheSetupCommand("secret");
+    EXPECT_EQ(PressRunFix(classlib_testing::Answer::Enter).text, "Process finished.");
+    EXPECT_EQ(program->WaitForExit(), 0u);
+    installation.ExpectFixed({"DB1"});
+}
+
+TEST_F(RepairProgram, APasswordChangedWhileTheProgramRunsCountsFromTheNextPress) {
+    installation.AddDatabase("DB1");
+    installation.ListAndRecord({installation / "DB1"});
+
+    Start();
+    StoreWithTheSetupCommand("wrong");
+    EXPECT_EQ(PressRunFix(classlib_testing::Answer::ClickOk).text, RefusedLogin("DB1"));
+    EXPECT_EQ(program->WaitForExit(100), STILL_ACTIVE) << "the program ended";
+    installation.ExpectFixed({});
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program->WaitForExit(), 0u);
 }
 
 }  // namespace
