@@ -112,6 +112,7 @@ TEST_P(EveryChoice, FixesTheDatabasesThatQualifyReportsItAndEnds) {
     EXPECT_FALSE(box.hasIcon);
     EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
     EXPECT_FALSE(box.watchedWindowEnabled) << "the window took input while the message was open";
+    EXPECT_EQ(box.enabledWindows, std::vector<std::string>{}) << "windows that took input while the message was open";
     EXPECT_EQ(program->WaitForExit(), 0u);
     installation.ExpectFixed({"DB1", "DB4"}, GetParam());
 }
@@ -134,6 +135,7 @@ TEST_F(RepairProgram, ShowsTheErrorKeepsTheWindowOpenAndEndsWhenClosed) {
     EXPECT_EQ(box.text, "qryFix: Error 7007: the statement failed: no such table: MWPRO.");
     EXPECT_TRUE(box.hasIcon) << "not shown as an error";
     EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(box.enabledWindows, std::vector<std::string>{}) << "windows that took input while the box was open";
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(runFix); })) << "the button was not enabled again";
     EXPECT_TRUE(IsWindowVisible(window)) << "the window closed";
     EXPECT_EQ(program->WaitForExit(100), STILL_ACTIVE) << "the program ended";

@@ -74,6 +74,19 @@ std::string ExecutablePath() {
     }
 }
 
+struct ModalWindows {
+    HWND modalWindow;
+    std::vector<HWND>* toDisable;
+};
+
+BOOL CALLBACK CollectWindowTakingInput(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<ModalWindows*>(parameter);
+    bool application = Application && window == Application->Handle();
+    if (window != search->modalWindow && (IsWindowVisible(window) || application) && IsWindowEnabled(window))
+        search->toDisable->push_back(window);
+    return TRUE;
+}
+
 const char* const applicationWindowClass = "TApplication";
 const char* const formWindowClass = "TForm";
 
@@ -203,6 +216,7 @@ void TApplication::ShowException(const std::string& message) {
     HWND owner = GetActiveWindow();
     if (!owner) owner = GetLastActivePopup(Handle());
     std::string caption = title_.substr(0, 255);
+    TModalScope modal(owner);
     MessageBoxA(owner, WithFullStop(message).c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
 }
 
@@ -249,6 +263,23 @@ LRESULT TApplication::WindowMessage(HWND window, UINT message, WPARAM wParam, LP
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// ---- TModalScope
+
+TModalScope::TModalScope(HWND modalWindow) : active_(GetActiveWindow()), focus_(GetFocus()) {
+    ModalWindows search{modalWindow, &disabled_};
+    EnumThreadWindows(GetCurrentThreadId(), CollectWindowTakingInput, reinterpret_cast<LPARAM>(&search));
+    for (HWND window : disabled_) EnableWindow(window, FALSE);
+}
+
+TModalScope::~TModalScope() {
+    for (HWND window : disabled_)
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+    if (active_ && IsWindow(active_)) SetActiveWindow(active_);
+    if (focus_ && IsWindow(focus_) && IsWindowVisible(focus_) && IsWindowEnabled(focus_) &&
+        GetAncestor(focus_, GA_ROOT) == GetActiveWindow())
+        SetFocus(focus_);
 }
 
 // ---- TForm

@@ -114,6 +114,10 @@ void BoxWatcher::Watch() {
             box.owner = GetWindow(window, GW_OWNER);
             GetWindowRect(window, &box.bounds);
             box.watchedWindowEnabled = !watchedWindow_ || IsWindowEnabled(watchedWindow_);
+            for (HWND other : ThreadWindows(threadId_))
+                if (other != window && (IsWindowVisible(other) || ClassOf(other) == "TApplication") &&
+                    IsWindowEnabled(other))
+                    box.enabledWindows.push_back(ClassOf(other) + " \"" + WindowText(other) + "\"");
             for (HWND child : ChildWindows(window)) {
                 std::string childClass = ClassOf(child);
                 LONG style = GetWindowLongA(child, GWL_STYLE);

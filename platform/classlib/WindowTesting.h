@@ -40,6 +40,10 @@ struct SeenBox {
     HWND owner = nullptr;
     RECT bounds{};
     bool watchedWindowEnabled = true;  // the state of the watched window while the box was open
+    // The thread's other top-level windows that took input while the box was open (the
+    // visible ones, and the application's window, class "TApplication", visible or not),
+    // each as its class and caption: "TForm \"Probe\"".
+    std::vector<std::string> enabledWindows;
 };
 
 // How the watcher answers a box.
