@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "StdCtrls.h"
 
@@ -94,9 +95,32 @@ const char* const formWindowClass = "TForm";
 
 TApplication* Application = nullptr;
 
+namespace {
+
 // The application object exists while the modules of the program initialise, before the
-// program's first step, and goes at their end.
-static TApplication theApplication(nullptr);
+// program's first step, and goes at their end. An error while it is made must not leave
+// the constructor of a static, where the runtime would end the process without a word:
+// it is kept, and RunProgram reports it as an error of the start-up.
+class ApplicationObject {
+public:
+    ApplicationObject() {
+        try {
+            application_.emplace(nullptr);
+        } catch (...) {
+            Application = nullptr;
+            failure_ = std::current_exception();
+        }
+    }
+    std::exception_ptr Failure() const noexcept { return failure_; }
+
+private:
+    std::optional<TApplication> application_;
+    std::exception_ptr failure_;
+};
+
+ApplicationObject theApplication;
+
+}  // namespace
 
 std::string ProgramTitle(std::string_view path) {
     std::vector<size_t> starts = CharacterStarts(path);
@@ -115,6 +139,7 @@ std::string ProgramTitle(std::string_view path) {
 int RunProgram(void (*startup)()) noexcept {
     std::string text;
     try {
+        if (std::exception_ptr failure = theApplication.Failure()) std::rethrow_exception(failure);
         startup();
         return 0;
     } catch (const Exception& error) {

@@ -177,7 +177,8 @@ private:
 // stop, the first character kept and the rest lower-cased by CharLowerA.
 std::string ProgramTitle(std::string_view path);
 
-// Runs the program's start-up steps. An exception that escapes them shows the box
+// Runs the program's start-up steps. An exception that escapes them, or that the making
+// of the application object raised before them (they then don't run), shows the box
 // "Application Error" with its class and message, and gives exit code 1; else 0.
 int RunProgram(void (*startup)()) noexcept;
 

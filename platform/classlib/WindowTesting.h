@@ -46,6 +46,9 @@ struct SeenBox {
     std::vector<std::string> enabledWindows;
 };
 
+// Reads a box that is open, as the watcher records it (the watched window's state aside).
+SeenBox ReadBox(HWND box);
+
 // How the watcher answers a box.
 enum class Answer { Enter, Escape, ClickOk };
 
