@@ -88,6 +88,10 @@ BOOL CALLBACK CollectWindowTakingInput(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+// What the error display shows for an error of a kind outside std::exception, which
+// carries no message.
+const char* const unknownErrorText = "An unknown error ended the action";
+
 const char* const applicationWindowClass = "TApplication";
 const char* const formWindowClass = "TForm";
 
@@ -231,6 +235,8 @@ void TApplication::HandleException(std::exception_ptr error) noexcept {
             ShowException(exception.Message());
         } catch (const std::exception& exception) {
             ShowException(exception.what());
+        } catch (...) {
+            ShowException(unknownErrorText);
         }
     } catch (...) {
         // The error display itself failed; nothing is left to show it with.

@@ -124,7 +124,8 @@ public:
     void RouteMessage(MSG& message);
 
     // The default error display: releases the mouse, shows nothing for EAbort, and shows
-    // any other error's message, with a full stop added by the rule of ShowException.
+    // any other error's message, with a full stop added by the rule of ShowException; an
+    // error of a kind outside std::exception shows "An unknown error ended the action.".
     void HandleException(std::exception_ptr error) noexcept;
     // Shows message, with "." appended unless it is empty or its last character's first
     // byte is 46 or less, in a box with the stop icon and OK, captioned with the title and

@@ -65,6 +65,18 @@ TEST_F(ProbeWindow, ErrorBoxShowsTheMessageWithAFullStopByItsLastCharacter) {
     }
 }
 
+TEST_F(ProbeWindow, AnErrorOfNoStandardKindShowsAFixedText) {
+    BoxWatcher watcher(GetCurrentThreadId(), Answer::ClickOk, form->Handle());
+    form->onButton = [] { throw 42; };
+    ClickButton();
+    ASSERT_EQ(watcher.Seen().size(), 1u) << "no error box";
+    SeenBox box = watcher.Seen().front();
+    EXPECT_EQ(box.text, "An unknown error ended the action.");
+    EXPECT_EQ(box.caption, Application->Title());
+    EXPECT_TRUE(box.hasIcon) << "the box shows no icon";
+    EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+}
+
 TEST_F(ProbeWindow, AbortShowsNothing) {
     const std::function<void()> aborts[] = {[] { throw EAbort("quiet"); }, [] { throw EQuietStop("quieter"); }};
     BoxWatcher watcher(GetCurrentThreadId());
