@@ -3,54 +3,53 @@
 #include <windows.h>
 #include <wincred.h>
 
+#include <string>
+
 #include "UniqueAny.h"
 
 namespace repair {
 namespace {
 
-void FreeCredential(PCREDENTIALA credential) noexcept { CredFree(credential); }
-using unique_credential = platform::unique_any<platform::null_handle_traits<PCREDENTIALA, &FreeCredential>>;
+// The secret is wiped before the system's copy of the credential is given back.
+void WipeAndFreeCredential(PCREDENTIALA credential) noexcept {
+    if (credential->CredentialBlob) SecureZeroMemory(credential->CredentialBlob, credential->CredentialBlobSize);
+    CredFree(credential);
+}
+using unique_credential = platform::unique_any<platform::null_handle_traits<PCREDENTIALA, &WipeAndFreeCredential>>;
 
-const char* const howToStore =
-    "The database password for the user VadoDaze is not stored on this computer. An administrator "
-    "stores it for this Windows user as the generic credential Zizuzadu/VadoDaze, on Windows with "
-    "the command: cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass (under Wine with "
-    "StoreDatabasePassword.exe, which reads it from standard input)";
+std::string HowToStore() {
+    return std::string("The database password for the user ") + passwordUser +
+           " is not stored on this computer. An administrator stores it for this Windows user as the "
+           "generic credential " + passwordTarget + " with the command: cmdkey /generic:" + passwordTarget +
+           " /user:" + passwordUser + " /pass";
+}
 
-// The password as the program passes it on: in the ANSI code page. False when a
-// character has no form there.
-bool AnsiPassword(std::wstring_view wide, std::string& ansi) {
-    if (wide.empty()) return true;
+// The password as the program passes it on: in the ANSI code page. Raises
+// EPasswordNotStored when a character has no form there.
+platform::SecretText AnsiPassword(std::wstring_view wide) {
+    if (wide.empty()) return {};
     BOOL lost = FALSE;
     int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
                                      nullptr, 0, nullptr, &lost);
-    if (length <= 0 || lost) return false;
-    ansi.resize(static_cast<size_t>(length));
+    if (length <= 0 || lost)
+        throw EPasswordNotStored(std::string("The stored database password ") + passwordTarget +
+                                 " has characters outside this computer's ANSI code page, which the database "
+                                 "can't be given. Store a password without them");
+    platform::SecretText ansi(static_cast<size_t>(length));
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), ansi.data(),
                         length, nullptr, &lost);
-    return true;
+    return ansi;
 }
 
 }  // namespace
 
-void ApplyDatabasePassword(dbcomponents::TAdsConnection& connection) {
+platform::SecretText ReadDatabasePassword() {
     unique_credential credential;
     if (!CredReadA(passwordTarget, CRED_TYPE_GENERIC, 0, credential.put()) ||
-        credential.get()->CredentialBlobSize % sizeof(wchar_t) != 0) {
-        connection.SetPasswordMissing(howToStore);
-        return;
-    }
-    std::wstring_view stored(reinterpret_cast<const wchar_t*>(credential.get()->CredentialBlob),
-                             credential.get()->CredentialBlobSize / sizeof(wchar_t));
-    std::string password;
-    if (!AnsiPassword(stored, password)) {
-        connection.SetPasswordMissing(
-            "The stored database password Zizuzadu/VadoDaze has characters outside this computer's "
-            "ANSI code page, which the database can't be given. Store a password without them");
-        return;
-    }
-    connection.SetPassword(std::move(password));
-    SecureZeroMemory(credential.get()->CredentialBlob, credential.get()->CredentialBlobSize);
+        credential.get()->CredentialBlobSize % sizeof(wchar_t) != 0)
+        throw EPasswordNotStored(HowToStore());
+    return AnsiPassword(std::wstring_view(reinterpret_cast<const wchar_t*>(credential.get()->CredentialBlob),
+                                          credential.get()->CredentialBlobSize / sizeof(wchar_t)));
 }
 
 void StoreDatabasePassword(std::wstring_view password) {

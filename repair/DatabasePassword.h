@@ -4,10 +4,9 @@
 // in UTF-16, as cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass stores it. The
 // program never holds it in its code, shows it or writes it anywhere.
 
-#include <string>
 #include <string_view>
 
-#include "AdsConnection.h"
+#include "SecretText.h"
 #include "SysUtils.h"
 
 namespace repair {
@@ -15,14 +14,16 @@ namespace repair {
 inline constexpr const char* passwordTarget = "Zizuzadu/VadoDaze";
 inline constexpr const char* passwordUser = "VadoDaze";
 
-// The credential can't be stored.
 using classlib::Exception;
+// The credential can't be stored.
 CLASSLIB_DECLARE_EXCEPTION(ECredentialError, Exception);
+// No password the database can be given is stored: the message says which setting it
+// is and how an administrator stores it.
+CLASSLIB_DECLARE_EXCEPTION(EPasswordNotStored, Exception);
 
-// Places the stored password in connection's Password. When none is stored, or it can't
-// be written in the ANSI code page, tells connection that the setting is missing, with
-// a message that says which setting it is and how an administrator stores it.
-void ApplyDatabasePassword(dbcomponents::TAdsConnection& connection);
+// The password stored for the current user now, in the ANSI code page. Raises
+// EPasswordNotStored when none is stored or it can't be written in that code page.
+platform::SecretText ReadDatabasePassword();
 
 // Stores password as the credential for the current user, replacing one stored before.
 // Raises ECredentialError with the system's reason.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AdsConnection.h"
 #include "Installation.h"
 #include "ProgramTesting.h"
 #include "TempFolder.h"
@@ -42,7 +43,7 @@ protected:
     std::string ConnectAs(const std::string& dictionary) {
         dbcomponents::TAdsConnection connection(nullptr);
         connection.SetUsername("VadoDaze");
-        repair::ApplyDatabasePassword(connection);
+        connection.SetPasswordSource(repair::ReadDatabasePassword);
         connection.SetConnectPath(dictionary);
         return Connecting(connection);
     }
@@ -84,10 +85,10 @@ TEST_F(DatabasePassword, StoredWithTheSetupCommandItLogsInToTheDictionary) {
 
 TEST_F(DatabasePassword, MissingFailsTheDictionaryConnectionBeforeTheClientIsAskedAndSaysHowToStoreIt) {
     // The dictionary does not exist: the client would say so, were it asked.
-    std::string outcome = ConnectAs(folder / "MWDDF.ADD");
-    for (const char* part : {"Zizuzadu/VadoDaze", "cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass",
-                             "StoreDatabasePassword.exe"})
-        EXPECT_NE(outcome.find(part), std::string::npos) << "\"" << part << "\" missing from: " << outcome;
+    EXPECT_EQ(ConnectAs(folder / "MWDDF.ADD"),
+              "The database password for the user VadoDaze is not stored on this computer. An administrator "
+              "stores it for this Windows user as the generic credential Zizuzadu/VadoDaze with the command: "
+              "cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass");
 }
 
 TEST_F(DatabasePassword, SetupCommandStoresNothingWithoutAPassword) {

@@ -12,6 +12,7 @@
 #include "ProgramTesting.h"
 #include "TempFolder.h"
 #include "WinHandles.h"
+#include "WindowTesting.h"
 
 using namespace repair_testing;
 
@@ -186,6 +187,20 @@ TEST_F(Program, DoesNotStartWithoutTheClientLibrary) {
     }
     EXPECT_EQ(exitCode, static_cast<DWORD>(0xC0000135)) << "not the loader's missing-library status";
     EXPECT_FALSE(windowShown);
+}
+
+TEST(Startup, AnErrorWhileTheApplicationObjectIsMadeShowsTheLastResortBoxAndGivesExitCodeOne) {
+    StartedProgram program(ProgramFolder() + "\\StartupWithoutApplicationWindow.exe");
+    HWND box = program.WaitForWindow("#32770", true);
+    ASSERT_TRUE(box) << "no box; the program's exit code: " << program.WaitForExit(0);
+    classlib_testing::SeenBox seen = classlib_testing::ReadBox(box);
+    EXPECT_EQ(seen.caption, "Application Error");
+    EXPECT_EQ(seen.text, "EWindowError: Can't register the window class TApplication: Class already exists");
+    EXPECT_TRUE(seen.hasIcon) << "not shown as an error";
+    EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(program.WaitForWindow("TForm", false, 0), nullptr) << "the window was made";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(program.WaitForExit(), 1u);
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 // and every database's rows checked afterwards.
 
 #include <windows.h>
+#include <wincred.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 
+#include "DatabasePassword.h"
 #include "ProgramTesting.h"
+#include "Quorvane.h"
 #include "RepairTesting.h"
 #include "WindowTesting.h"
 
@@ -34,10 +37,15 @@ class RepairProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         ForgetUserSettings();
-        Finished stored = RunWithInput(ProgramFolder() + "\\StoreDatabasePassword.exe", "secret\r\n");
-        ASSERT_EQ(stored.exitCode, 0u) << stored.output;
+        StoreWithTheSetupCommand("secret");
     }
     void TearDown() override { ForgetUserSettings(); }
+
+    // Stores password as an administrator does under Wine.
+    static void StoreWithTheSetupCommand(const std::string& password) {
+        Finished stored = RunWithInput(ProgramFolder() + "\\StoreDatabasePassword.exe", password + "\r\n");
+        ASSERT_EQ(stored.exitCode, 0u) << stored.output;
+    }
 
     // Starts the program and waits for its window.
     void Start() {
@@ -72,6 +80,12 @@ protected:
         return seen.empty() ? SeenBox{} : seen.front();
     }
 
+    // The error of a dictionary that refuses the password, as the run shows it.
+    std::string RefusedLogin(const std::string& database) const {
+        return "Error 7005: the data dictionary '" + NormalizeDataPath(installation / database) +
+               "MWDDF.ADD' refused the login of user 'VadoDaze'";
+    }
+
     TestInstallation installation{"program-run"};
     std::optional<StartedProgram> program;
     HWND window = nullptr;
@@ -98,6 +112,7 @@ TEST_P(EveryChoice, FixesTheDatabasesThatQualifyReportsItAndEnds) {
     EXPECT_FALSE(box.hasIcon);
     EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
     EXPECT_FALSE(box.watchedWindowEnabled) << "the window took input while the message was open";
+    EXPECT_EQ(box.enabledWindows, std::vector<std::string>{}) << "windows that took input while the message was open";
     EXPECT_EQ(program->WaitForExit(), 0u);
     installation.ExpectFixed({"DB1", "DB4"}, GetParam());
 }
@@ -120,6 +135,7 @@ TEST_F(RepairProgram, ShowsTheErrorKeepsTheWindowOpenAndEndsWhenClosed) {
     EXPECT_EQ(box.text, "qryFix: Error 7007: the statement failed: no such table: MWPRO.");
     EXPECT_TRUE(box.hasIcon) << "not shown as an error";
     EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(box.enabledWindows, std::vector<std::string>{}) << "windows that took input while the box was open";
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(runFix); })) << "the button was not enabled again";
     EXPECT_TRUE(IsWindowVisible(window)) << "the window closed";
     EXPECT_EQ(program->WaitForExit(100), STILL_ACTIVE) << "the program ended";
@@ -128,6 +144,39 @@ TEST_F(RepairProgram, ShowsTheErrorKeepsTheWindowOpenAndEndsWhenClosed) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program->WaitForExit(), 0u);
     installation.ExpectFixed({});
+}
+
+// The password is read at each press, so that one stored or changed while the program is
+// open counts from the next run.
+TEST_F(RepairProgram, APasswordStoredWhileTheProgramRunsCountsFromTheNextPress) {
+    installation.AddDatabase("DB1");
+    installation.ListAndRecord({installation / "DB1"});
+    CredDeleteA(repair::passwordTarget, CRED_TYPE_GENERIC, 0);
+
+    Start();
+    EXPECT_EQ(PressRunFix(classlib_testing::Answer::ClickOk).text,
+              "The database password for the user VadoDaze is not stored on this computer. An administrator "
+              "stores it for this Windows user as the generic credential Zizuzadu/VadoDaze with the command: "
+              "cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass.");
+    StoreWithTheSetupCommand("wrong");
+    EXPECT_EQ(PressRunFix(classlib_testing::Answer::ClickOk).text, RefusedLogin("DB1"));
+    StoreWithTheSetupCommand("secret");
+    EXPECT_EQ(PressRunFix(classlib_testing::Answer::Enter).text, "Process finished.");
+    EXPECT_EQ(program->WaitForExit(), 0u);
+    installation.ExpectFixed({"DB1"});
+}
+
+TEST_F(RepairProgram, APasswordChangedWhileTheProgramRunsCountsFromTheNextPress) {
+    installation.AddDatabase("DB1");
+    installation.ListAndRecord({installation / "DB1"});
+
+    Start();
+    StoreWithTheSetupCommand("wrong");
+    EXPECT_EQ(PressRunFix(classlib_testing::Answer::ClickOk).text, RefusedLogin("DB1"));
+    EXPECT_EQ(program->WaitForExit(100), STILL_ACTIVE) << "the program ended";
+    installation.ExpectFixed({});
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program->WaitForExit(), 0u);
 }
 
 }  // namespace

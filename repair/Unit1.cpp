@@ -36,7 +36,7 @@ const classlib::TPublishedTable& TForm1::Published() {
 
 void TForm1::Loaded() {
     TForm::Loaded();
-    repair::ApplyDatabasePassword(*AdsConnection2);
+    AdsConnection2->SetPasswordSource(repair::ReadDatabasePassword);
 }
 
 // The repair run: builds the fix statement from the two boxes and executes it in every

@@ -16,8 +16,9 @@ public:
     const char* ClassName() const noexcept override { return "TForm1"; }
     // The members and the method that the description sets and binds by name.
     static const classlib::TPublishedTable& Published();
-    // Completes the window as every window is completed, then places the installation's
-    // database password in AdsConnection2.
+    // Completes the window as every window is completed, then has AdsConnection2 read the
+    // installation's database password afresh at each dictionary login, so that one
+    // stored or changed while the window is open counts from the next run.
     void Loaded() override;
 
     dbcomponents::TAdsConnection* AdsConnection1 = nullptr;

@@ -48,7 +48,7 @@ std::optional<StoredLogin> FindUser(sqlite3* dictionary, const std::string& what
 
 }  // namespace
 
-void CheckLogin(sqlite3* dictionary, const std::string& what, const std::string& user, const std::string& password) {
+void CheckLogin(sqlite3* dictionary, const std::string& what, const std::string& user, std::string_view password) {
     std::optional<StoredLogin> stored;
     InReadTransaction(dictionary, what, [&] {
         if (HasUsersTable(dictionary, what)) stored = FindUser(dictionary, what, user);

@@ -127,6 +127,12 @@ TEST_F(Statement, DialectTranslatesPositionOnlyWhereItIsCode) {
         {"Position('A' in NULL)", ""},
         {"[Position] + 1", "8"},
         {"(Position('H' in 'ABCGH') > 0)", "1"},
+        // Which types the fix finds, as the README gives them.
+        {"Position('a' in 'ABCGH')", "0"},
+        {"Position('' in 'ABCGH')", "1"},
+        {"Position(' ' in 'ABCGH')", "0"},
+        {"Position('BC' in 'ABCGH')", "2"},
+        {"Position('AC' in 'ABCGH')", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);

@@ -1,7 +1,6 @@
 #include "Dialogs.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "Forms.h"
 
@@ -69,12 +68,6 @@ int CaptionWidth(const std::string& title, const NONCLIENTMETRICSA& metrics) {
     return TextSize(title, captionFont.get()).cx + 2 * GetSystemMetrics(SM_CXSIZE) + margin;
 }
 
-BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM windows) {
-    if (IsWindowVisible(window) && IsWindowEnabled(window))
-        reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-    return TRUE;
-}
-
 }  // namespace
 
 void ShowMessage(const std::string& text) {
@@ -109,10 +102,10 @@ void ShowMessage(const std::string& text) {
                               window.get(), reinterpret_cast<HMENU>(IDOK), instance, nullptr);
     for (HWND control : {label, ok}) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
 
-    // Modal: the program's other windows take no input while the dialog is open.
-    std::vector<HWND> disabled;
-    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
-    for (HWND other : disabled) EnableWindow(other, FALSE);
+    // Modal: the program's other windows take no input while the dialog is open. It is
+    // undone before the dialog goes, so that the activation goes back to the window that
+    // had it and not to another program's.
+    TModalScope modal(window.get());
 
     ShowWindow(window.get(), SW_SHOWNORMAL);
     SetFocus(ok);
@@ -125,9 +118,6 @@ void ShowMessage(const std::string& text) {
         }
         Application->RouteMessage(message);
     }
-
-    for (HWND other : disabled) EnableWindow(other, TRUE);
-    if (active && IsWindow(active)) SetActiveWindow(active);
 }
 
 }  // namespace classlib

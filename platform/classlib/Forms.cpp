@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "PropertyValue.h"
 #include "StdCtrls.h"
@@ -45,6 +46,23 @@ std::string ExecutablePath() {
     }
 }
 
+struct ModalWindows {
+    HWND modalWindow;
+    std::vector<HWND>* toDisable;
+};
+
+BOOL CALLBACK CollectWindowTakingInput(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<ModalWindows*>(parameter);
+    bool application = Application && window == Application->Handle();
+    if (window != search->modalWindow && (IsWindowVisible(window) || application) && IsWindowEnabled(window))
+        search->toDisable->push_back(window);
+    return TRUE;
+}
+
+// What the error display shows for an error of a kind outside std::exception, which
+// carries no message.
+const char* const unknownErrorText = "An unknown error ended the action";
+
 const char* const applicationWindowClass = "TApplication";
 const char* const formWindowClass = "TForm";
 
@@ -52,9 +70,32 @@ const char* const formWindowClass = "TForm";
 
 TApplication* Application = nullptr;
 
+namespace {
+
 // The application object exists while the modules of the program initialise, before the
-// program's first step, and goes at their end.
-static TApplication theApplication(nullptr);
+// program's first step, and goes at their end. An error while it is made must not leave
+// the constructor of a static, where the runtime would end the process without a word:
+// it is kept, and RunProgram reports it as an error of the start-up.
+class ApplicationObject {
+public:
+    ApplicationObject() {
+        try {
+            application_.emplace(nullptr);
+        } catch (...) {
+            Application = nullptr;
+            failure_ = std::current_exception();
+        }
+    }
+    std::exception_ptr Failure() const noexcept { return failure_; }
+
+private:
+    std::optional<TApplication> application_;
+    std::exception_ptr failure_;
+};
+
+ApplicationObject theApplication;
+
+}  // namespace
 
 std::string ProgramTitle(std::string_view path) {
     std::vector<size_t> starts = CharacterStarts(path);
@@ -73,6 +114,7 @@ std::string ProgramTitle(std::string_view path) {
 int RunProgram(void (*startup)()) noexcept {
     std::string text;
     try {
+        if (std::exception_ptr failure = theApplication.Failure()) std::rethrow_exception(failure);
         startup();
         return 0;
     } catch (const Exception& error) {
@@ -164,6 +206,8 @@ void TApplication::HandleException(std::exception_ptr error) noexcept {
             ShowException(exception.Message());
         } catch (const std::exception& exception) {
             ShowException(exception.what());
+        } catch (...) {
+            ShowException(unknownErrorText);
         }
     } catch (...) {
         // The error display itself failed; nothing is left to show it with.
@@ -174,6 +218,7 @@ void TApplication::ShowException(const std::string& message) {
     HWND owner = GetActiveWindow();
     if (!owner) owner = GetLastActivePopup(Handle());
     std::string caption = title_.substr(0, 255);
+    TModalScope modal(owner);
     MessageBoxA(owner, WithFullStop(message).c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
 }
 
@@ -220,6 +265,23 @@ LRESULT TApplication::WindowMessage(HWND window, UINT message, WPARAM wParam, LP
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// ---- TModalScope
+
+TModalScope::TModalScope(HWND modalWindow) : active_(GetActiveWindow()), focus_(GetFocus()) {
+    ModalWindows search{modalWindow, &disabled_};
+    EnumThreadWindows(GetCurrentThreadId(), CollectWindowTakingInput, reinterpret_cast<LPARAM>(&search));
+    for (HWND window : disabled_) EnableWindow(window, FALSE);
+}
+
+TModalScope::~TModalScope() {
+    for (HWND window : disabled_)
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+    if (active_ && IsWindow(active_)) SetActiveWindow(active_);
+    if (focus_ && IsWindow(focus_) && IsWindowVisible(focus_) && IsWindowEnabled(focus_) &&
+        GetAncestor(focus_, GA_ROOT) == GetActiveWindow())
+        SetFocus(focus_);
 }
 
 // ---- TForm

@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Controls.h"
 #include "FormReader.h"
@@ -122,7 +123,8 @@ public:
     void RouteMessage(MSG& message);
 
     // The default error display: releases the mouse, shows nothing for EAbort, and shows
-    // any other error's message, with a full stop added by the rule of ShowException.
+    // any other error's message, with a full stop added by the rule of ShowException; an
+    // error of a kind outside std::exception shows "An unknown error ended the action.".
     void HandleException(std::exception_ptr error) noexcept;
     // Shows message, with "." appended unless it is empty or its last character's first
     // byte is 46 or less, in a box with the stop icon and OK, captioned with the title and
@@ -152,11 +154,31 @@ private:
 // The application object, made before the program's first step.
 extern TApplication* Application;
 
+// Makes a box or dialog modal while it lives: every other top-level window of the thread
+// that takes input (the visible ones, and the application's window, which has no size)
+// takes none; when it goes, each of them takes input again, and the window that was
+// active gets the activation and its focused control back.
+class TModalScope {
+public:
+    // Disables those windows but modalWindow: the box's own window, or the owner of a
+    // system box, which disables and enables its owner itself.
+    explicit TModalScope(HWND modalWindow);
+    ~TModalScope();
+    TModalScope(const TModalScope&) = delete;
+    TModalScope& operator=(const TModalScope&) = delete;
+
+private:
+    std::vector<HWND> disabled_;
+    HWND active_;
+    HWND focus_;
+};
+
 // The program title for the executable at path: its file name cut before the first full
 // stop, the first character kept and the rest lower-cased by CharLowerA.
 std::string ProgramTitle(std::string_view path);
 
-// Runs the program's start-up steps. An exception that escapes them shows the box
+// Runs the program's start-up steps. An exception that escapes them, or that the making
+// of the application object raised before them (they then don't run), shows the box
 // "Application Error" with its class and message, and gives exit code 1; else 0.
 int RunProgram(void (*startup)()) noexcept;
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "Dialogs.h"
 #include "ProbeForm.h"
 #include "WindowTesting.h"
 
@@ -62,6 +65,18 @@ TEST_F(ProbeWindow, ErrorBoxShowsTheMessageWithAFullStopByItsLastCharacter) {
     }
 }
 
+TEST_F(ProbeWindow, AnErrorOfNoStandardKindShowsAFixedText) {
+    BoxWatcher watcher(GetCurrentThreadId(), Answer::ClickOk, form->Handle());
+    form->onButton = [] { throw 42; };
+    ClickButton();
+    ASSERT_EQ(watcher.Seen().size(), 1u) << "no error box";
+    SeenBox box = watcher.Seen().front();
+    EXPECT_EQ(box.text, "An unknown error ended the action.");
+    EXPECT_EQ(box.caption, Application->Title());
+    EXPECT_TRUE(box.hasIcon) << "the box shows no icon";
+    EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+}
+
 TEST_F(ProbeWindow, AbortShowsNothing) {
     const std::function<void()> aborts[] = {[] { throw EAbort("quiet"); }, [] { throw EQuietStop("quieter"); }};
     BoxWatcher watcher(GetCurrentThreadId());
@@ -87,6 +102,37 @@ TEST_F(ProbeWindow, WindowTakesInputAgainOnceTheErrorBoxIsDismissed) {
     form->onButton = nullptr;
     ClickButton();
     EXPECT_EQ(form->clicks, 2);
+}
+
+TEST_F(ProbeWindow, ABoxHoldsEveryOtherWindowOfTheProgramAndGivesThemBackWithTheFocus) {
+    TProbeForm* second = nullptr;
+    Application->CreateForm(second);
+    std::unique_ptr<TProbeForm> owned(second);
+    second->ShowWithCommand(SW_SHOWNOACTIVATE);
+    ASSERT_EQ(GetActiveWindow(), form->Handle());
+    struct Case {
+        const char* box;
+        std::function<void()> handler;
+    };
+    const Case cases[] = {
+        {"the error box", [] { throw Exception("Disk full"); }},
+        {"the message dialog", [] { ShowMessage("Process finished."); }},
+    };
+    BoxWatcher watcher(GetCurrentThreadId());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        size_t before = watcher.Seen().size();
+        form->onButton = c.handler;
+        ClickButton();
+        ASSERT_EQ(watcher.Seen().size(), before + 1) << "no box";
+        EXPECT_EQ(watcher.Seen().back().enabledWindows, std::vector<std::string>{})
+            << "windows that took input while the box was open";
+        for (auto [window, what] : {std::pair{form->Handle(), "the window"}, std::pair{second->Handle(), "the second window"},
+                                    std::pair{Application->Handle(), "the application's window"}})
+            EXPECT_TRUE(IsWindowEnabled(window)) << what << " takes no input after the box";
+        EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); })) << "the window did not get the activation back";
+        EXPECT_EQ(FocusOf(GetCurrentThreadId()), form->Button1->Handle()) << "the focused control did not get the focus back";
+    }
 }
 
 TEST_F(ProbeWindow, EnterAndSpacePressTheFocusedButton) {

@@ -75,6 +75,35 @@ HWND FocusOf(DWORD threadId) {
     return GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
 }
 
+SeenBox ReadBox(HWND window) {
+    SeenBox box;
+    box.className = ClassOf(window);
+    box.caption = WindowText(window);
+    box.owner = GetWindow(window, GW_OWNER);
+    GetWindowRect(window, &box.bounds);
+    DWORD threadId = GetWindowThreadProcessId(window, nullptr);
+    for (HWND other : ThreadWindows(threadId))
+        if (other != window && (IsWindowVisible(other) || ClassOf(other) == "TApplication") && IsWindowEnabled(other))
+            box.enabledWindows.push_back(ClassOf(other) + " \"" + WindowText(other) + "\"");
+    for (HWND child : ChildWindows(window)) {
+        std::string childClass = ClassOf(child);
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (_stricmp(childClass.c_str(), "Static") == 0) {
+            if ((style & SS_TYPEMASK) == SS_ICON) {
+                if (HICON icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0))) {
+                    box.hasIcon = true;
+                    box.icon = icon;
+                }
+            } else {
+                box.text += (box.text.empty() ? "" : "|") + WindowText(child);
+            }
+        } else if (_stricmp(childClass.c_str(), "Button") == 0) {
+            box.buttons.push_back(WindowText(child));
+        }
+    }
+    return box;
+}
+
 BoxWatcher::BoxWatcher(DWORD threadId, Answer answer, HWND watchedWindow)
     : threadId_(threadId), answer_(answer), watchedWindow_(watchedWindow), known_(ThreadWindows(threadId)),
       thread_([this] { Watch(); }) {}
@@ -107,30 +136,9 @@ void BoxWatcher::Watch() {
             auto earlier = std::find_if(answered.begin(), answered.end(), [&](const Answered& a) { return a.window == window; });
             // A box still open a while after its answer missed it: answer again.
             if (earlier != answered.end() && GetTickCount() - earlier->at < 250) continue;
-            HWND ok = nullptr;
-            SeenBox box;
-            box.className = ClassOf(window);
-            box.caption = WindowText(window);
-            box.owner = GetWindow(window, GW_OWNER);
-            GetWindowRect(window, &box.bounds);
+            SeenBox box = ReadBox(window);
             box.watchedWindowEnabled = !watchedWindow_ || IsWindowEnabled(watchedWindow_);
-            for (HWND child : ChildWindows(window)) {
-                std::string childClass = ClassOf(child);
-                LONG style = GetWindowLongA(child, GWL_STYLE);
-                if (_stricmp(childClass.c_str(), "Static") == 0) {
-                    if ((style & SS_TYPEMASK) == SS_ICON) {
-                        if (HICON icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0))) {
-                            box.hasIcon = true;
-                            box.icon = icon;
-                        }
-                    } else {
-                        box.text += (box.text.empty() ? "" : "|") + WindowText(child);
-                    }
-                } else if (_stricmp(childClass.c_str(), "Button") == 0) {
-                    box.buttons.push_back(WindowText(child));
-                    if (GetDlgCtrlID(child) == IDOK) ok = child;
-                }
-            }
+            HWND ok = GetDlgItem(window, IDOK);
             if (earlier == answered.end()) {
                 answered.push_back({window, GetTickCount()});
                 std::lock_guard lock(mutex_);

@@ -40,7 +40,14 @@ struct SeenBox {
     HWND owner = nullptr;
     RECT bounds{};
     bool watchedWindowEnabled = true;  // the state of the watched window while the box was open
+    // The thread's other top-level windows that took input while the box was open (the
+    // visible ones, and the application's window, class "TApplication", visible or not),
+    // each as its class and caption: "TForm \"Probe\"".
+    std::vector<std::string> enabledWindows;
 };
+
+// Reads a box that is open, as the watcher records it (the watched window's state aside).
+SeenBox ReadBox(HWND box);
 
 // How the watcher answers a box.
 enum class Answer { Enter, Escape, ClickOk };

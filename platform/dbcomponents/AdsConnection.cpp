@@ -75,9 +75,11 @@ void TAdsConnection::Connect() {
         throw EADSDatabaseError("Must specify connection string before getting a server connection.");
     std::string path = connectPath_.substr(0, ACE_MAX_PATH_LENGTH);
     bool dictionary = IsDictionaryPath(path);
-    if (dictionary && passwordMissing_) throw EADSDatabaseError(*passwordMissing_);
+    // Wiped once the login is over, whatever its outcome.
+    platform::SecretText sourced;
+    if (dictionary && passwordSource_) sourced = passwordSource_();
     const char* user = dictionary ? username_.c_str() : "";
-    const char* password = dictionary ? password_.c_str() : "";
+    const char* password = !dictionary ? "" : passwordSource_ ? sourced.c_str() : password_.c_str();
     ace32::unique_connection handle;
     if (AceConnect(path.c_str(), user, password, ClientServerTypes(serverTypes_), handle.put()) != ACE_OK)
         throw EADSDatabaseError(AceErrorText());
@@ -94,13 +96,6 @@ bool TAdsConnection::IsDictionary() const noexcept {
     int dictionary = 0;
     return IsConnected() && AceIsDictionaryConnection(handle_.get(), &dictionary) == ACE_OK && dictionary != 0;
 }
-
-void TAdsConnection::SetPassword(std::string password) {
-    password_ = std::move(password);
-    passwordMissing_.reset();
-}
-
-void TAdsConnection::SetPasswordMissing(std::string message) { passwordMissing_ = std::move(message); }
 
 void TAdsConnection::Bind(TAdsDataSet& dataSet) { dataSets_.push_back(&dataSet); }
 

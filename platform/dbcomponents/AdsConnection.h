@@ -3,12 +3,13 @@
 // tables open and statements execute. It keeps the data sets bound to it, so that
 // disconnecting closes them.
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AceClient.h"
 #include "Classes.h"
+#include "SecretText.h"
 
 namespace dbcomponents {
 
@@ -17,6 +18,10 @@ class TAdsDataSet;
 // The kinds of server a connection may use, combined as a set of bits.
 enum TAdsServerType : unsigned { stADS_REMOTE = 1u << 0, stADS_LOCAL = 1u << 1, stADS_AIS = 1u << 2 };
 using TAdsServerTypes = unsigned;
+
+// Gives the password of one data-dictionary login, or raises the error that says why
+// there is none.
+using TAdsPasswordSource = std::function<platform::SecretText()>;
 
 class TAdsConnection : public classlib::TComponent {
 public:
@@ -43,8 +48,10 @@ public:
     // True connects; false disconnects, as Connect and Disconnect.
     void SetIsConnected(bool connected);
     // Connects by the connect path, of which the client gets the first ACE_MAX_PATH_LENGTH
-    // characters; only a path ending in ".ADD" (any case) sends user name and password.
-    // Raises EADSDatabaseError with the client's text alone. Nothing when connected.
+    // characters; only a path ending in ".ADD" (any case) sends user name and password,
+    // the password from the password source when one is set. Raises what the source
+    // raises, before the client is called, or EADSDatabaseError with the client's text
+    // alone. Nothing when connected.
     void Connect();
     // Closes every bound data set (ignoring an error while closing), makes every bound
     // query forget its preparation, then closes the connection. Nothing when disconnected.
@@ -57,10 +64,10 @@ public:
     const std::string& Username() const noexcept { return username_; }
     void SetUsername(std::string username) { username_ = std::move(username); }
     // Sets the password of a data-dictionary login; it appears in no message.
-    void SetPassword(std::string password);
-    // Marks the password setting as missing: connecting to a data dictionary then raises
-    // EADSDatabaseError with message, before the client is called. SetPassword clears it.
-    void SetPasswordMissing(std::string message);
+    void SetPassword(std::string password) { password_ = std::move(password); }
+    // Has every data-dictionary login from now on take its password from source, asked
+    // afresh at each login, in place of Password; an empty source gives Password back.
+    void SetPasswordSource(TAdsPasswordSource source) { passwordSource_ = std::move(source); }
 
 private:
     friend class TAdsDataSet;
@@ -76,7 +83,7 @@ private:
     bool loginPrompt_ = true;
     std::string username_;
     std::string password_;
-    std::optional<std::string> passwordMissing_;
+    TAdsPasswordSource passwordSource_;
     ace32::unique_connection handle_;
     std::vector<TAdsDataSet*> dataSets_;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "AdsErrors.h"
 #include "AdsQuery.h"
 #include "AdsTable.h"
 #include "ComponentTesting.h"
@@ -94,14 +97,22 @@ TEST_F(ConnectionTest, ConnectingErrorsCarryTheClientTextAlone) {
     }
 }
 
-TEST_F(ConnectionTest, MissingPasswordStopsADictionaryConnectionBeforeTheClientIsCalled) {
+TEST_F(ConnectionTest, PasswordSourceIsAskedAtEachDictionaryLoginAndItsErrorComesBeforeTheClientIsCalled) {
     std::string dictionary = installation::MakeDatabase(folder / "db", {});
     connection->SetConnectPath(folder / "missing\\MWDDF.ADD");
     Raised([&] { connection->Connect(); });
     std::string lastClientText = AceErrorText();
     ASSERT_FALSE(lastClientText.empty());
 
-    connection->SetPasswordMissing("The database password has not been set up.");
+    // What the setting holds at each login; none: it is missing.
+    std::optional<std::string> stored;
+    int asked = 0;
+    connection->SetPassword("not this one");
+    connection->SetPasswordSource([&] {
+        ++asked;
+        if (!stored) throw EADSDatabaseError("The database password has not been set up.");
+        return platform::SecretText(*stored);
+    });
     connection->SetConnectPath(dictionary);
     EXPECT_EQ(Raised([&] { options->Open(); }), "EADSDatabaseError: The database password has not been set up.");
     EXPECT_EQ(AceErrorText(), lastClientText) << "the client was not called";
@@ -109,9 +120,19 @@ TEST_F(ConnectionTest, MissingPasswordStopsADictionaryConnectionBeforeTheClientI
     connection->SetConnectPath(folder.Path());
     EXPECT_EQ(Raised([&] { connection->Connect(); }), "no error") << "a directory needs no password";
     connection->Disconnect();
+    EXPECT_EQ(asked, 1) << "the source was asked for a directory";
+
     connection->SetConnectPath(dictionary);
+    stored = "secret";
+    EXPECT_EQ(Raised([&] { options->Open(); }), "no error") << "the source's password in place of Password";
+    connection->Disconnect();
+    stored = "changed";
+    EXPECT_NE(Raised([&] { options->Open(); }), "no error") << "a changed setting counts from the next login";
+    EXPECT_EQ(asked, 3);
+
+    connection->SetPasswordSource(nullptr);
     connection->SetPassword("secret");
-    EXPECT_EQ(Raised([&] { options->Open(); }), "no error");
+    EXPECT_EQ(Raised([&] { options->Open(); }), "no error") << "without a source the Password counts again";
 }
 
 TEST_F(ConnectionTest, OnlyTheFirst254CharactersOfTheConnectPathCount) {
