@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "AnsiText.h"
+
 namespace ace32 {
 namespace {
 
@@ -22,6 +24,10 @@ const std::string& LastErrorText() noexcept { return lastErrorText; }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
+std::string NotInCodePage() {
+    return " can't be shown in this computer's code page " + std::to_string(platform::AnsiCodePage());
+}
+
 namespace detail {
 
 void SetLastErrorText(std::string text) noexcept { lastErrorText = std::move(text); }
@@ -32,6 +38,9 @@ ace_result Fail(const std::exception_ptr& error) noexcept {
     } catch (const ClientError& clientError) {
         SetLastErrorText(clientError.what());
         return clientError.Code();
+    } catch (const platform::TextNotInCodePage& text) {
+        SetLastErrorText(WithCode(ACE_ERR_CODE_PAGE, text.what()));
+        return ACE_ERR_CODE_PAGE;
     } catch (const std::bad_alloc&) {
         SetLastErrorText(WithCode(ACE_ERR_IO, "the client ran out of memory"));
     } catch (const std::exception& other) {

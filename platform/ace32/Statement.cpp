@@ -15,7 +15,7 @@ std::unique_ptr<ace_statement> Prepare(ace_connection& connection, const char* t
     if (!connection.isDictionary)
         throw ClientError(ACE_ERR_SQL, "statements run on a data-dictionary connection only; " +
                                            Quoted(connection.path) + " is a directory of free tables");
-    std::string utf8 = AnsiToUtf8(TranslateDialect(text));
+    std::string utf8 = platform::AnsiToUtf8(TranslateDialect(text));
     sqlite3* database = connection.database.get();
     auto statement = std::make_unique<ace_statement>();
     statement->connection = &connection;

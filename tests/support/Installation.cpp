@@ -50,7 +50,7 @@ unique_statement Prepare(sqlite3* database, const std::string& sql) {
 }
 
 void BindText(sqlite3_stmt* statement, int parameter, const std::string& ansi) {
-    std::string utf8 = ace32::AnsiToUtf8(ansi);
+    std::string utf8 = platform::AnsiToUtf8(ansi);
     sqlite3_bind_text(statement, parameter, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
@@ -93,12 +93,16 @@ void AddUser(sqlite3* database, const User& user) {
 
 std::optional<std::string> OptionalText(sqlite3_stmt* statement, int column) {
     if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
-    return ace32::Utf8ToAnsi(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+    std::string utf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                     static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    std::optional<std::string> ansi = platform::Utf8ToAnsi(utf8);
+    if (!ansi) throw std::runtime_error("the text " + platform::ShownInAnsi(utf8) + " has no form in the ANSI code page");
+    return ansi;
 }
 
 }  // namespace
 
-std::string EngineFileName(const std::string& path) { return ace32::AnsiToUtf8(path); }
+std::string EngineFileName(const std::string& path) { return platform::AnsiToUtf8(path); }
 
 void MakeDirectory(const std::string& directory) {
     if (directory.empty()) return;
