@@ -180,7 +180,7 @@ TEST_F(DictionaryTable, TextTheCodePageCantHoldFailsNamingTheColumn) {
             EXPECT_EQ(result, ACE_OK) << LastErrorText();
             EXPECT_EQ(std::string(text, length), c.given);
         } else {
-            EXPECT_EQ(result, ACE_ERR_CODE_PAGE);
+            EXPECT_EQ(result, ACE_ERR_CODE_PAGE) << (result == ACE_OK ? "given as " + std::string(text, length) : "");
             bool utf8 = std::string(c.stored).starts_with("'");
             EXPECT_EQ(LastErrorText(), "Error 7011: the text of the column 'c' of the table 'T'" +
                                            std::string(utf8 ? "" : " is no UTF-8 and") +

@@ -104,6 +104,19 @@ std::optional<std::string> OptionalText(sqlite3_stmt* statement, int column) {
 
 std::string EngineFileName(const std::string& path) { return platform::AnsiToUtf8(path); }
 
+void MoveUtf8(const std::string& from, const std::string& to) {
+    auto wide = [](const std::string& utf8) {
+        std::wstring path(utf8.size(), L'\0');
+        path.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                                            static_cast<int>(utf8.size()), path.data(),
+                                                            static_cast<int>(path.size()))));
+        return path;
+    };
+    if (!MoveFileW(wide(from).c_str(), wide(to).c_str()))
+        throw std::runtime_error("can't move " + platform::ShownInAnsi(from) + " to " + platform::ShownInAnsi(to) +
+                                 " (system error " + std::to_string(GetLastError()) + ")");
+}
+
 void MakeDirectory(const std::string& directory) {
     if (directory.empty()) return;
     DWORD attributes = GetFileAttributesA(directory.c_str());
@@ -112,6 +125,13 @@ void MakeDirectory(const std::string& directory) {
     if (parentEnd != std::string::npos && parentEnd > 2) MakeDirectory(directory.substr(0, parentEnd));
     if (!CreateDirectoryA(directory.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         throw std::runtime_error("can't create the directory " + directory);
+}
+
+void AddStoredDataPath(const std::string& directory, const std::string& bytes) {
+    unique_database database = Open(Joined(directory, "MWDBLIST.ADT"), SQLITE_OPEN_READWRITE);
+    unique_statement insert = Prepare(database.get(), "INSERT INTO MWDBLIST VALUES (?1)");
+    sqlite3_bind_text(insert.get(), 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    Check(database.get(), sqlite3_step(insert.get()), "adding a data path to " + directory);
 }
 
 void MakeRoot(const std::string& directory, const std::vector<std::optional<std::string>>& dataPaths) {
