@@ -24,10 +24,6 @@ const std::string& LastErrorText() noexcept { return lastErrorText; }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-std::string NotInCodePage() {
-    return " can't be shown in this computer's code page " + std::to_string(platform::AnsiCodePage());
-}
-
 namespace detail {
 
 void SetLastErrorText(std::string text) noexcept { lastErrorText = std::move(text); }

@@ -34,10 +34,6 @@ ace_result Guarded(Body&& body) noexcept;
 // Quotes a name or path for an error text: 'name'.
 std::string Quoted(const std::string& text);
 
-// " can't be shown in this computer's code page N", for errors about text that the ANSI
-// code page can't hold.
-std::string NotInCodePage();
-
 namespace detail {
 void SetLastErrorText(std::string text) noexcept;
 ace_result Fail(const std::exception_ptr& error) noexcept;

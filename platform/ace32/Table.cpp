@@ -60,7 +60,7 @@ std::vector<Column> ReadColumns(sqlite3* database, const std::string& storedName
         std::optional<std::string> ansiName = Utf8ToAnsi(storedColumnName);
         if (!ansiName)
             throw ClientError(ACE_ERR_CODE_PAGE, "the name of the column " + Quoted(ShownInAnsi(storedColumnName)) + " of " +
-                                                     what + NotInCodePage());
+                                                     what + platform::NotInCodePage());
         std::string name = std::move(*ansiName);
         std::string declaredType = ShownInAnsi(TextColumn(query.get(), 1));
         std::optional<ace_field_kind> kind = KindOfDeclaredType(declaredType);
@@ -188,7 +188,7 @@ std::string AnsiValueText(const ace_table& table, const Column& column, const st
     if (std::optional<std::string> ansi = Utf8ToAnsi(utf8)) return *ansi;
     throw ClientError(ACE_ERR_CODE_PAGE, "the text of the column " + Quoted(column.name) + " of " +
                                              TableWhat(table.name) + (IsUtf8(utf8) ? "" : " is no UTF-8 and") +
-                                             NotInCodePage() + ": " + Quoted(ShownInAnsi(utf8)));
+                                             platform::NotInCodePage() + ": " + Quoted(ShownInAnsi(utf8)));
 }
 
 std::string ValueText(const ace_table& table, const Column& column, const StoredValue& value) {

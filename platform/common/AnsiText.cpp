@@ -58,6 +58,8 @@ size_t SequenceLength(unsigned char lead) {
 
 unsigned AnsiCodePage() noexcept { return GetACP(); }
 
+std::string NotInCodePage() { return " can't be shown in this computer's code page " + std::to_string(AnsiCodePage()); }
+
 std::wstring AnsiToWide(std::string_view ansi) {
     std::optional<std::wstring> wide = ToWide(CP_ACP, ansi);
     if (!wide)

@@ -20,6 +20,9 @@ public:
 
 // The number of the ANSI code page, for messages.
 unsigned AnsiCodePage() noexcept;
+// " can't be shown in this computer's code page N": how every layer's error says that a
+// text has no exact form in the ANSI code page.
+std::string NotInCodePage();
 
 // The ANSI text as UTF-16; raises TextNotInCodePage for bytes that are no text of the code page.
 std::wstring AnsiToWide(std::string_view ansi);
