@@ -11,11 +11,14 @@ namespace {
 void FreeCredential(PCREDENTIALA credential) noexcept { CredFree(credential); }
 using unique_credential = platform::unique_any<platform::null_handle_traits<PCREDENTIALA, &FreeCredential>>;
 
-const char* const howToStore =
-    "The database password for the user VadoDaze is not stored on this computer. An administrator "
-    "stores it for this Windows user as the generic credential Zizuzadu/VadoDaze, on Windows with "
-    "the command: cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass (under Wine with "
+const std::string howToStore =
+    "An administrator stores it for this Windows user as the generic credential Zizuzadu/VadoDaze, on "
+    "Windows with the command: cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass (under Wine with "
     "StoreDatabasePassword.exe, which reads it from standard input)";
+const std::string notStored =
+    "The database password for the user VadoDaze is not stored on this computer. " + howToStore;
+const std::string unreadable =
+    "The stored database password Zizuzadu/VadoDaze can't be read and must be stored again. " + howToStore;
 
 // The password as the program passes it on: in the ANSI code page. False when a
 // character has no form there.
@@ -35,13 +38,18 @@ bool AnsiPassword(std::wstring_view wide, std::string& ansi) {
 
 void ApplyDatabasePassword(dbcomponents::TAdsConnection& connection) {
     unique_credential credential;
-    if (!CredReadA(passwordTarget, CRED_TYPE_GENERIC, 0, credential.put()) ||
-        credential.get()->CredentialBlobSize % sizeof(wchar_t) != 0) {
-        connection.SetPasswordMissing(howToStore);
+    if (!CredReadA(passwordTarget, CRED_TYPE_GENERIC, 0, credential.put())) {
+        connection.SetPasswordMissing(notStored);
         return;
     }
     std::wstring_view stored(reinterpret_cast<const wchar_t*>(credential.get()->CredentialBlob),
                              credential.get()->CredentialBlobSize / sizeof(wchar_t));
+    // A secret that is no whole UTF-16 text, or that holds a NUL, at which the login would
+    // cut it, is not the password that was meant to be stored.
+    if (credential.get()->CredentialBlobSize % sizeof(wchar_t) != 0 || stored.find(L'\0') != stored.npos) {
+        connection.SetPasswordMissing(unreadable);
+        return;
+    }
     std::string password;
     if (!AnsiPassword(stored, password)) {
         connection.SetPasswordMissing(

@@ -19,9 +19,10 @@ inline constexpr const char* passwordUser = "VadoDaze";
 using classlib::Exception;
 CLASSLIB_DECLARE_EXCEPTION(ECredentialError, Exception);
 
-// Places the stored password in connection's Password. When none is stored, or it can't
-// be written in the ANSI code page, tells connection that the setting is missing, with
-// a message that says which setting it is and how an administrator stores it.
+// Places the stored password in connection's Password. When none is stored, when what is
+// stored is no whole UTF-16 text or holds a NUL, or when it can't be written in the ANSI
+// code page, tells connection that the setting is missing, with a message that says what
+// is wrong with which setting and how an administrator stores it.
 void ApplyDatabasePassword(dbcomponents::TAdsConnection& connection);
 
 // Stores password as the credential for the current user, replacing one stored before.
