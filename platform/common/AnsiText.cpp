@@ -65,7 +65,7 @@ std::wstring AnsiToWide(std::string_view ansi) {
     if (!wide)
         throw TextNotInCodePage("a text holds bytes that are no text of this computer's code page " +
                                 std::to_string(AnsiCodePage()));
-    return *wide;
+    return std::move(*wide);
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
