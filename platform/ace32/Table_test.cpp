@@ -166,6 +166,8 @@ TEST_F(DictionaryTable, TextTheCodePageCantHoldFailsNamingTheColumn) {
          "C:\\<U+0411><U+0410><U+0417><U+0410>"},
         {"a letter beyond 16 bits", "'\xF0\x9D\x90\x80'", nullptr, "<U+1D400>"},
         {"bytes of code page 1252, which are no UTF-8", "CAST(X'433A5CC4D6' AS TEXT)", nullptr, "C:\\<0xC4><0xD6>"},
+        {"an overlong form of the slash", "CAST(X'2E2EC0AF' AS TEXT)", nullptr, "..<0xC0><0xAF>"},
+        {"a surrogate half", "CAST(X'EDA080' AS TEXT)", nullptr, "<0xED><0xA0><0x80>"},
         {"letters that the code page holds", "'M\xC3\xBCller \xE2\x82\xAC'", "M\xFCller \x80", nullptr},
     };
     std::string script = "CREATE TABLE T(c CHAR(20));";
