@@ -37,7 +37,8 @@ std::string AbsolutePath(const std::string& path) {
     absolute.resize(length);
     if (std::optional<std::string> ansi = platform::WideToAnsi(absolute)) return *ansi;
     throw ClientError(ACE_ERR_CODE_PAGE, "the connect path " + Quoted(path) + " stands for " +
-                                             Quoted(platform::ShownInAnsi(absolute)) + ", which" + platform::NotInCodePage());
+                                             Quoted(platform::ShownInAnsi(absolute)) + ", which" +
+                                             platform::NotInCodePage());
 }
 
 // INVALID_FILE_ATTRIBUTES when nothing can be found at the path.

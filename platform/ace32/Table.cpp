@@ -59,8 +59,8 @@ std::vector<Column> ReadColumns(sqlite3* database, const std::string& storedName
         std::string storedColumnName = TextColumn(query.get(), 0);
         std::optional<std::string> ansiName = Utf8ToAnsi(storedColumnName);
         if (!ansiName)
-            throw ClientError(ACE_ERR_CODE_PAGE, "the name of the column " + Quoted(ShownInAnsi(storedColumnName)) + " of " +
-                                                     what + platform::NotInCodePage());
+            throw ClientError(ACE_ERR_CODE_PAGE, "the name of the column " + Quoted(ShownInAnsi(storedColumnName)) +
+                                                     " of " + what + platform::NotInCodePage());
         std::string name = std::move(*ansiName);
         std::string declaredType = ShownInAnsi(TextColumn(query.get(), 1));
         std::optional<ace_field_kind> kind = KindOfDeclaredType(declaredType);

@@ -37,7 +37,7 @@ typedef uint32_t ace_result;
 #define ACE_ERR_TYPE             8u  /* a column type the client does not know, or a value of the wrong kind */
 #define ACE_ERR_IO               9u  /* the engine's own failure: disk, memory, corruption */
 #define ACE_ERR_BUFFER_TOO_SMALL 10u /* AceGetText: the buffer can't hold the text */
-#define ACE_ERR_CODE_PAGE        11u /* a text that the ANSI code page can't hold exactly, or stored bytes that are no UTF-8 */
+#define ACE_ERR_CODE_PAGE        11u /* text that the ANSI code page can't hold exactly, or stored bytes that are no UTF-8 */
 
 /* Server types a connection may use: a bit set. */
 #define ACE_SERVER_LOCAL    0x1u

@@ -40,8 +40,9 @@ std::string CodePoint(char32_t codePoint) {
 // One character, given as its one or two UTF-16 units, for a message.
 std::string ShownCharacter(std::wstring_view units) {
     if (std::optional<std::string> ansi = WideToAnsi(units)) return *ansi;
-    char32_t codePoint = units.size() == 2 ? 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (char32_t(units[1]) - 0xDC00)
-                                           : char32_t(units[0]);
+    char32_t codePoint = units.size() == 2
+                             ? 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (char32_t(units[1]) - 0xDC00)
+                             : char32_t(units[0]);
     return CodePoint(codePoint);
 }
 

@@ -96,7 +96,8 @@ std::optional<std::string> OptionalText(sqlite3_stmt* statement, int column) {
     std::string utf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                      static_cast<size_t>(sqlite3_column_bytes(statement, column)));
     std::optional<std::string> ansi = platform::Utf8ToAnsi(utf8);
-    if (!ansi) throw std::runtime_error("the text " + platform::ShownInAnsi(utf8) + " has no form in the ANSI code page");
+    if (!ansi)
+        throw std::runtime_error("the text " + platform::ShownInAnsi(utf8) + " has no form in the ANSI code page");
     return ansi;
 }
 
