@@ -127,9 +127,10 @@ TEST_F(DatabasePassword, StoredSecretThatIsNotAWholePasswordIsRefusedSayingWhy) 
         database.users = {{"VadoDaze", c.dictionaries}};
         std::string outcome = ConnectAs(installation::MakeDatabase(folder / std::to_string(&c - cases), database));
         EXPECT_NE(outcome.find(c.outcome), std::string::npos) << outcome;
-        if (c.outcome == unreadable)
+        if (c.outcome == unreadable) {
             EXPECT_NE(outcome.find("cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass"), std::string::npos)
                 << "does not say how to store it again: " << outcome;
+        }
         EXPECT_EQ(outcome.find("Qz7"), std::string::npos) << "the error shows the password: " << outcome;
     }
 }

@@ -21,7 +21,8 @@ std::optional<std::wstring> ToWide(UINT codePage, std::string_view text) {
 
 // One conversion into the ANSI code page with neither best fit nor default character; false
 // where the system had to use either. A system whose ANSI code page is UTF-8 takes neither
-// the flag nor the question, and has no character it can't hold.
+// the flag nor the question; it holds every character but a lone surrogate, which
+// WC_ERR_INVALID_CHARS refuses.
 bool FromWideOnce(std::wstring_view wide, char* ansi, int size, int& length) {
     bool utf8System = GetACP() == CP_UTF8;
     BOOL usedDefault = FALSE;
