@@ -97,6 +97,21 @@ TEST_F(RootDataPath, SeesAChangeBetweenTwoCalls) {
     EXPECT_EQ(GetRootDataPath(), "c:\\after");
 }
 
+// Stored in UTF-16 as the registry holds it, the letter U+014C has no form of its own in
+// code page 1252, whose look-alike of it, O, would name another directory.
+TEST_F(RootDataPath, TextTheCodePageCantHoldRaisesInsteadOfGivingALookAlike) {
+    const wchar_t path[] = L"C:\\CLINIC-\u014C";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Zizuzadu", L"Root Data Path", REG_SZ, path, sizeof path),
+              ERROR_SUCCESS);
+    try {
+        const std::string result = GetRootDataPath();
+        ADD_FAILURE() << "got " << testing::PrintToString(result);
+    } catch (const classlib::ERegistryException& error) {
+        EXPECT_EQ(error.Message(), "The text of 'Root Data Path' can't be shown in this computer's code page " +
+                                       std::to_string(GetACP()) + ": 'C:\\CLINIC-<U+014C>'");
+    }
+}
+
 std::string AllHighBytes() {
     std::string bytes;
     for (int byte = 0x80; byte <= 0xFF; ++byte) bytes += static_cast<char>(byte);

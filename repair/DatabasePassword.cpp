@@ -17,11 +17,21 @@ void WipeAndFreeCredential(PCREDENTIALA credential) noexcept {
 }
 using unique_credential = platform::unique_any<platform::null_handle_traits<PCREDENTIALA, &WipeAndFreeCredential>>;
 
+// What the administrator does about it, on Windows.
 std::string HowToStore() {
-    return std::string("The database password for the user ") + passwordUser +
-           " is not stored on this computer. An administrator stores it for this Windows user as the "
-           "generic credential " + passwordTarget + " with the command: cmdkey /generic:" + passwordTarget +
-           " /user:" + passwordUser + " /pass";
+    return std::string("An administrator stores it for this Windows user as the generic credential ") +
+           passwordTarget + " with the command: cmdkey /generic:" + passwordTarget + " /user:" + passwordUser +
+           " /pass";
+}
+
+std::string NotStored() {
+    return std::string("The database password for the user ") + passwordUser + " is not stored on this computer. " +
+           HowToStore();
+}
+
+std::string Unreadable() {
+    return std::string("The stored database password ") + passwordTarget +
+           " can't be read and must be stored again. " + HowToStore();
 }
 
 // The password as the program passes it on: in the ANSI code page. Raises
@@ -45,11 +55,14 @@ platform::SecretText AnsiPassword(std::wstring_view wide) {
 
 platform::SecretText ReadDatabasePassword() {
     unique_credential credential;
-    if (!CredReadA(passwordTarget, CRED_TYPE_GENERIC, 0, credential.put()) ||
-        credential.get()->CredentialBlobSize % sizeof(wchar_t) != 0)
-        throw EPasswordNotStored(HowToStore());
-    return AnsiPassword(std::wstring_view(reinterpret_cast<const wchar_t*>(credential.get()->CredentialBlob),
-                                          credential.get()->CredentialBlobSize / sizeof(wchar_t)));
+    if (!CredReadA(passwordTarget, CRED_TYPE_GENERIC, 0, credential.put())) throw EPasswordNotStored(NotStored());
+    std::wstring_view stored(reinterpret_cast<const wchar_t*>(credential.get()->CredentialBlob),
+                             credential.get()->CredentialBlobSize / sizeof(wchar_t));
+    // A secret that is no whole UTF-16 text, or that holds a NUL, at which the login would
+    // cut it, is not the password that was meant to be stored.
+    if (credential.get()->CredentialBlobSize % sizeof(wchar_t) != 0 || stored.find(L'\0') != stored.npos)
+        throw EPasswordNotStored(Unreadable());
+    return AnsiPassword(stored);
 }
 
 void StoreDatabasePassword(std::wstring_view password) {

@@ -22,7 +22,9 @@ CLASSLIB_DECLARE_EXCEPTION(ECredentialError, Exception);
 CLASSLIB_DECLARE_EXCEPTION(EPasswordNotStored, Exception);
 
 // The password stored for the current user now, in the ANSI code page. Raises
-// EPasswordNotStored when none is stored or it can't be written in that code page.
+// EPasswordNotStored when none is stored, when what is stored is no whole UTF-16 text or
+// holds a NUL, or when it can't be written in that code page; the message says what is
+// wrong with which setting and how an administrator stores it.
 platform::SecretText ReadDatabasePassword();
 
 // Stores password as the credential for the current user, replacing one stored before.

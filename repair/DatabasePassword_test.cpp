@@ -91,6 +91,51 @@ TEST_F(DatabasePassword, MissingFailsTheDictionaryConnectionBeforeTheClientIsAsk
               "cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass");
 }
 
+// Stored by another tool than the setup command: a secret that is not exactly a password
+// the login can take is refused with a message that says so, and never cut or guessed at.
+TEST_F(DatabasePassword, StoredSecretThatIsNotAWholePasswordIsRefusedSayingWhy) {
+    const std::string unreadable = "can't be read and must be stored again";
+    const std::string outsideCodePage = "has characters outside this computer's ANSI code page";
+    struct Case {
+        const char* what;
+        std::string secret;         // the credential's bytes
+        const char* dictionaries;   // the password that the dictionary holds
+        std::string outcome;        // "connected", or a part of the message
+    };
+    auto utf16 = [](std::wstring_view text) {
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"whole UTF-16", utf16(L"Qz7kW"), "Qz7kW", "connected"},
+        {"an odd number of bytes", utf16(L"Qz7kW") + "x", "Qz7kW", unreadable},
+        {"a NUL inside", utf16(L"Qz7\0kW"sv), "Qz7", unreadable},
+        {"a NUL at its end", utf16(L"Qz7kW\0"sv), "Qz7kW", unreadable},
+        {"a letter outside the code page", utf16(L"Qz7\u0416kW"), "Qz7?kW", outsideCodePage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CREDENTIALA credential{};
+        credential.Type = CRED_TYPE_GENERIC;
+        credential.TargetName = const_cast<char*>(repair::passwordTarget);
+        credential.UserName = const_cast<char*>(repair::passwordUser);
+        credential.CredentialBlobSize = static_cast<DWORD>(c.secret.size());
+        credential.CredentialBlob = reinterpret_cast<BYTE*>(const_cast<char*>(c.secret.data()));
+        credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
+        ASSERT_TRUE(CredWriteA(&credential, 0)) << GetLastError();
+
+        installation::Database database;
+        database.users = {{"VadoDaze", c.dictionaries}};
+        std::string outcome = ConnectAs(installation::MakeDatabase(folder / std::to_string(&c - cases), database));
+        EXPECT_NE(outcome.find(c.outcome), std::string::npos) << outcome;
+        if (c.outcome == unreadable) {
+            EXPECT_NE(outcome.find("cmdkey /generic:Zizuzadu/VadoDaze /user:VadoDaze /pass"), std::string::npos)
+                << "does not say how to store it again: " << outcome;
+        }
+        EXPECT_EQ(outcome.find("Qz7"), std::string::npos) << "the error shows the password: " << outcome;
+    }
+}
+
 TEST_F(DatabasePassword, SetupCommandStoresNothingWithoutAPassword) {
     for (const char* typed : {"", "\r\n"}) {
         Finished stored = RunWithInput(StoreCommand(), typed);

@@ -179,4 +179,28 @@ TEST_F(RepairProgram, APasswordChangedWhileTheProgramRunsCountsFromTheNextPress)
     EXPECT_EQ(program->WaitForExit(), 0u);
 }
 
+// MWDBLIST lists ...\CLINIC-\u014C alone; beside it stands ...\CLINIC-O, the look-alike that
+// the system's best fit makes of that name in code page 1252. The run must fix neither.
+TEST_F(RepairProgram, ListedPathThatTheCodePageCantHoldEndsTheRunNamingTheFieldAndChangesNothing) {
+    installation.AddDatabase("CLINIC-O");
+    // Made under a name of the code page, then moved to the listed one.
+    installation.AddDatabase("LISTED");
+    std::string listed = installation::EngineFileName(installation / "CLINIC-") + "\xC5\x8C";
+    installation::MoveUtf8(installation::EngineFileName(installation / "LISTED"), listed);
+    installation::AddStoredDataPath(installation.ListAndRecord({}), listed);
+
+    Start();
+    SeenBox box = PressRunFix(classlib_testing::Answer::ClickOk);
+    EXPECT_EQ(box.text, "dbList: Error 7011: the text of the column 'Data Path' of the table 'MWDBLIST' can't be "
+                        "shown in this computer's code page " +
+                            std::to_string(GetACP()) + ": '" + installation / "CLINIC-<U+014C>'");
+    EXPECT_TRUE(box.hasIcon) << "not shown as an error";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(runFix); })) << "the button was not enabled again";
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program->WaitForExit(), 0u);
+
+    installation::MoveUtf8(listed, installation::EngineFileName(installation / "LISTED"));
+    installation.ExpectFixed({});
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AnsiText.h"
 #include "DatabasePassword.h"
 
 namespace {
@@ -30,7 +31,8 @@ std::wstring ReadHidden(HANDLE input, DWORD mode) {
     return line;
 }
 
-// Everything piped in up to the first line end, text in the ANSI code page.
+// Everything piped in up to the first line end, text in the ANSI code page. Raises
+// platform::TextNotInCodePage for bytes that are no text of it.
 std::wstring ReadPiped(HANDLE input) {
     std::string bytes;
     char buffer[256];
@@ -39,10 +41,15 @@ std::wstring ReadPiped(HANDLE input) {
         bytes.append(buffer, read);
     SecureZeroMemory(buffer, sizeof buffer);
     bytes.resize(std::min(bytes.size(), bytes.find('\n')));
-    std::wstring line(bytes.size(), L'\0');
-    if (!bytes.empty())
-        line.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                                            line.data(), static_cast<int>(line.size()))));
+    // Converted exactly: a default character in place of a stray byte would store another
+    // password than the one given.
+    std::wstring line;
+    try {
+        line = platform::AnsiToWide(bytes);
+    } catch (...) {
+        SecureZeroMemory(bytes.data(), bytes.size());
+        throw;
+    }
     SecureZeroMemory(bytes.data(), bytes.size());
     return line;
 }
@@ -52,7 +59,14 @@ std::wstring ReadPiped(HANDLE input) {
 int main() {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
-    std::wstring password = GetConsoleMode(input, &mode) ? ReadHidden(input, mode) : ReadPiped(input);
+    std::wstring password;
+    try {
+        password = GetConsoleMode(input, &mode) ? ReadHidden(input, mode) : ReadPiped(input);
+    } catch (const platform::TextNotInCodePage&) {
+        std::fputs("The password given holds bytes that are no text of this computer's code page; nothing was "
+                   "stored.\n", stderr);
+        return 1;
+    }
     while (!password.empty() && (password.back() == L'\n' || password.back() == L'\r')) password.pop_back();
     if (password.empty()) {
         std::fputs("No password given; nothing was stored.\n", stderr);

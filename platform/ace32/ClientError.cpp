@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "AnsiText.h"
+
 namespace ace32 {
 namespace {
 
@@ -32,6 +34,9 @@ ace_result Fail(const std::exception_ptr& error) noexcept {
     } catch (const ClientError& clientError) {
         SetLastErrorText(clientError.what());
         return clientError.Code();
+    } catch (const platform::TextNotInCodePage& text) {
+        SetLastErrorText(WithCode(ACE_ERR_CODE_PAGE, text.what()));
+        return ACE_ERR_CODE_PAGE;
     } catch (const std::bad_alloc&) {
         SetLastErrorText(WithCode(ACE_ERR_IO, "the client ran out of memory"));
     } catch (const std::exception& other) {

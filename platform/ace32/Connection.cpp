@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "AnsiText.h"
 #include "ClientError.h"
 #include "Handles.h"
 #include "Login.h"
@@ -21,14 +22,20 @@ bool EndsWithDictionaryExtension(const std::string& path) {
     return ending == ".ADD";
 }
 
+// The full path, made in UTF-16: the ANSI form of a current directory that the code page
+// can't hold would name another directory, or none.
 std::string AbsolutePath(const std::string& path) {
-    DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-    std::string absolute(size, '\0');
-    DWORD length = size == 0 ? 0 : GetFullPathNameA(path.c_str(), size, absolute.data(), nullptr);
+    std::wstring wide = platform::AnsiToWide(path);
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring absolute(size, L'\0');
+    DWORD length = size == 0 ? 0 : GetFullPathNameW(wide.c_str(), size, absolute.data(), nullptr);
     if (length == 0 || length >= size)
         throw ClientError(ACE_ERR_NOT_FOUND, "the connect path " + Quoted(path) + " is not a valid path");
     absolute.resize(length);
-    return absolute;
+    if (std::optional<std::string> ansi = platform::WideToAnsi(absolute)) return *ansi;
+    throw ClientError(ACE_ERR_CODE_PAGE, "the connect path " + Quoted(path) + " stands for " +
+                                             Quoted(platform::ShownInAnsi(absolute)) + ", which" +
+                                             platform::NotInCodePage());
 }
 
 // INVALID_FILE_ATTRIBUTES when nothing can be found at the path.

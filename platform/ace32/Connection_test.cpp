@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AceTestSupport.h"
+#include "AnsiText.h"
 #include "Installation.h"
 #include "TempFolder.h"
 
@@ -166,6 +167,23 @@ TEST(Connection, RelativePathsAreResolvedAgainstTheCurrentDirectory) {
         EXPECT_EQ(ReadAll(OpenTable(root.get(), "MWDBLIST").get()), (Rows{{"DB"}}));
     }
     SetCurrentDirectoryA(previous);
+}
+
+// The ANSI form of "CLINIC-\u014C" would be the look-alike "CLINIC-O", which exists beside it.
+TEST(Connection, RelativePathInADirectoryTheCodePageCantNameFailsInsteadOfOpeningALookAlike) {
+    TempFolder folder("ace-relative");
+    installation::MakeDatabase(folder / "CLINIC-O", {});
+    std::wstring current = platform::AnsiToWide(folder.Path()) + L"\\CLINIC-\u014C";
+    ASSERT_TRUE(CreateDirectoryW(current.c_str(), nullptr)) << GetLastError();
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(current.c_str()));
+    unique_connection connection;
+    EXPECT_EQ(AceConnect("MWDDF.ADD", "VadoDaze", "secret", localAndRemote, connection.put()), ACE_ERR_CODE_PAGE);
+    EXPECT_EQ(LastErrorText(), "Error 7011: the connect path 'MWDDF.ADD' stands for '" + folder.Path() +
+                                   "\\CLINIC-<U+014C>\\MWDDF.ADD', which can't be shown in this computer's code page " +
+                                   std::to_string(GetACP()));
+    SetCurrentDirectoryW(previous);
 }
 
 TEST(Connection, PathsWithBytesAbove0x7FOpenTheFilesTheyName) {

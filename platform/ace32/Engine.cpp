@@ -14,7 +14,7 @@ std::atomic<std::uint32_t> busyTimeout{3000};
 
 std::string EngineMessage(sqlite3* database, int result) {
     const char* message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(result);
-    return Utf8ToAnsi(message != nullptr ? message : sqlite3_errstr(result));
+    return platform::ShownInAnsi(message != nullptr ? message : sqlite3_errstr(result));
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ sqlite::unique_database OpenDatabaseFile(const std::string& ansiPath, const std:
     int access = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) ? SQLITE_OPEN_READONLY
                                                                                                  : SQLITE_OPEN_READWRITE;
     sqlite::unique_database database;
-    int result = sqlite3_open_v2(AnsiToUtf8(ansiPath).c_str(), database.put(),
+    int result = sqlite3_open_v2(platform::AnsiToUtf8(ansiPath).c_str(), database.put(),
                                  access | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
     CheckEngine(database.get(), result, what);
     sqlite3_busy_timeout(database.get(), static_cast<int>(BusyTimeoutMilliseconds()));

@@ -36,7 +36,7 @@ bool HasUsersTable(sqlite3* dictionary, const std::string& what) {
 std::optional<StoredLogin> FindUser(sqlite3* dictionary, const std::string& what, const std::string& user) {
     sqlite::unique_statement query = PrepareStatement(
         dictionary, "SELECT salt, iterations, hash FROM dd_users WHERE name = ?1 COLLATE NOCASE", what);
-    std::string utf8User = AnsiToUtf8(user);
+    std::string utf8User = platform::AnsiToUtf8(user);
     sqlite3_bind_text(query.get(), 1, utf8User.data(), static_cast<int>(utf8User.size()), SQLITE_TRANSIENT);
     if (Step(query.get(), what) != SQLITE_ROW) return std::nullopt;
     StoredLogin login{BlobColumn(query.get(), 0), sqlite3_column_int64(query.get(), 1), BlobColumn(query.get(), 2)};

@@ -18,7 +18,7 @@ std::unique_ptr<ace_statement> Prepare(ace_connection& connection, const char* t
     auto statement = std::make_unique<ace_statement>();
     statement->connection = &connection;
     statement->prepared =
-        PrepareStatement(connection.database.get(), AnsiToUtf8(TranslateDialect(text)), statementWhat);
+        PrepareStatement(connection.database.get(), platform::AnsiToUtf8(TranslateDialect(text)), statementWhat);
     if (!statement->prepared) throw ClientError(ACE_ERR_SQL, statementWhat + " is empty");
     return statement;
 }

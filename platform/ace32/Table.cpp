@@ -12,6 +12,9 @@
 #include "Handles.h"
 
 using namespace ace32;
+using platform::IsUtf8;
+using platform::ShownInAnsi;
+using platform::Utf8ToAnsi;
 
 namespace {
 
@@ -52,8 +55,15 @@ std::vector<Column> ReadColumns(sqlite3* database, const std::string& storedName
     BindText(query.get(), 1, storedName);
     std::vector<Column> columns;
     while (Step(query.get(), what) == SQLITE_ROW) {
-        std::string name = Utf8ToAnsi(TextColumn(query.get(), 0));
-        std::string declaredType = Utf8ToAnsi(TextColumn(query.get(), 1));
+        // A name the code page can't hold would be a look-alike of itself, which a lookup by
+        // name might take for another column, or for none.
+        std::string storedColumnName = TextColumn(query.get(), 0);
+        std::optional<std::string> ansiName = Utf8ToAnsi(storedColumnName);
+        if (!ansiName)
+            throw ClientError(ACE_ERR_CODE_PAGE, "the name of the column " + Quoted(ShownInAnsi(storedColumnName)) +
+                                                     " of " + what + platform::NotInCodePage());
+        std::string name = std::move(*ansiName);
+        std::string declaredType = ShownInAnsi(TextColumn(query.get(), 1));
         std::optional<ace_field_kind> kind = KindOfDeclaredType(declaredType);
         if (!kind)
             throw ClientError(ACE_ERR_TYPE, "the column " + Quoted(name) + " of " + what + " has the type " +
@@ -86,14 +96,14 @@ std::string OrderTerms(sqlite3* dictionary, const std::string& storedName, const
     std::string terms;
     while (Step(keys.get(), what) == SQLITE_ROW) {
         if (sqlite3_column_type(keys.get(), 0) == SQLITE_NULL)
-            throw ClientError(ACE_ERR_SQL, "the default index " + Quoted(Utf8ToAnsi(index)) + " of " + what +
+            throw ClientError(ACE_ERR_SQL, "the default index " + Quoted(ShownInAnsi(index)) + " of " + what +
                                                " orders by an expression, which the client does not support");
         terms += SqlIdentifier(TextColumn(keys.get(), 0)) + " COLLATE " + SqlIdentifier(TextColumn(keys.get(), 2)) +
                  (sqlite3_column_int(keys.get(), 1) ? " DESC, " : " ASC, ");
     }
     if (terms.empty())
         throw ClientError(ACE_ERR_NOT_FOUND,
-                          "the default index " + Quoted(Utf8ToAnsi(index)) + " of " + what + " does not exist");
+                          "the default index " + Quoted(ShownInAnsi(index)) + " of " + what + " does not exist");
     return terms + "rowid";
 }
 
@@ -129,7 +139,7 @@ std::unique_ptr<ace_table> OpenTable(ace_connection& connection, const std::stri
     table->connection = &connection;
     table->name = name;
     std::string what = TableWhat(name);
-    std::string utf8Name = AnsiToUtf8(name);
+    std::string utf8Name = platform::AnsiToUtf8(name);
     if (connection.isDictionary) {
         table->database = connection.database.get();
     } else {
@@ -152,7 +162,7 @@ std::unique_ptr<ace_table> OpenTable(ace_connection& connection, const std::stri
         table->columns = ReadColumns(table->database, *storedName, name);
         std::string select = "SELECT ";
         for (size_t i = 0; i < table->columns.size(); ++i)
-            select += (i > 0 ? ", " : "") + SqlIdentifier(AnsiToUtf8(table->columns[i].name));
+            select += (i > 0 ? ", " : "") + SqlIdentifier(platform::AnsiToUtf8(table->columns[i].name));
         select += " FROM " + SqlIdentifier(*storedName) + " ORDER BY " +
                   OrderTerms(connection.isDictionary ? table->database : nullptr, *storedName, name);
         table->selectText = std::move(select);
@@ -173,7 +183,16 @@ void CheckField(const ace_table* table, uint32_t index, const void* result) {
         throw ClientError(ACE_ERR_INVALID_ARGUMENT, TableWhat(table->name) + " has no column " + std::to_string(index));
 }
 
-std::string ValueText(const Column& column, const StoredValue& value) {
+// The stored text in the ANSI code page, exactly; fails naming the column where the code
+// page can't hold it.
+std::string AnsiValueText(const ace_table& table, const Column& column, const std::string& utf8) {
+    if (std::optional<std::string> ansi = Utf8ToAnsi(utf8)) return *ansi;
+    throw ClientError(ACE_ERR_CODE_PAGE, "the text of the column " + Quoted(column.name) + " of " +
+                                             TableWhat(table.name) + (IsUtf8(utf8) ? "" : " is no UTF-8 and") +
+                                             platform::NotInCodePage() + ": " + Quoted(ShownInAnsi(utf8)));
+}
+
+std::string ValueText(const ace_table& table, const Column& column, const StoredValue& value) {
     switch (value.type) {
         case SQLITE_INTEGER:
             if (column.kind == ACE_FIELD_LOGICAL) return value.integer != 0 ? "True" : "False";
@@ -183,7 +202,7 @@ std::string ValueText(const Column& column, const StoredValue& value) {
             auto [end, error] = std::to_chars(digits, digits + sizeof digits, value.real);
             return std::string(digits, error == std::errc{} ? end : digits);
         }
-        case SQLITE_TEXT: return Utf8ToAnsi(value.bytes);
+        case SQLITE_TEXT: return AnsiValueText(table, column, value.bytes);
         case SQLITE_BLOB: return value.bytes;
         default: return {};
     }
@@ -275,7 +294,7 @@ ACE_API ace_result AceIsNull(ace_table* table, uint32_t index, int* is_null) {
 ACE_API ace_result AceGetText(ace_table* table, uint32_t index, char* buffer, uint32_t size, uint32_t* length) {
     return Guarded([&] {
         CheckField(table, index, length);
-        std::string text = ValueText(table->columns[index], CurrentValue(*table, index));
+        std::string text = ValueText(*table, table->columns[index], CurrentValue(*table, index));
         *length = static_cast<uint32_t>(text.size());
         if (buffer == nullptr || size <= text.size())
             throw ClientError(ACE_ERR_BUFFER_TOO_SMALL, "the value of column " + Quoted(table->columns[index].name) +

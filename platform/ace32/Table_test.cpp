@@ -145,6 +145,71 @@ TEST_F(DictionaryTable, ValuesByKindAndNull) {
     EXPECT_EQ(real, 0.0);
 }
 
+// Stored text reaches the caller as it is stored or not at all: never as a look-alike of
+// itself (a best fit) or with the code page's default character.
+TEST_F(DictionaryTable, TextTheCodePageCantHoldFailsNamingTheColumn) {
+    const std::string codePage = std::to_string(GetACP());
+    SCOPED_TRACE("ANSI code page " + codePage);
+    const struct {
+        const char* what;
+        const char* stored;    // the value, as an SQL expression
+        const char* given;     // the text given in the ANSI code page; null when reading fails
+        const char* shown;     // how the failure shows the stored text
+    } cases[] = {
+        {"a letter whose look-alike is O", "'C:\\CLINIC-\xC5\x8C'", nullptr, "C:\\CLINIC-<U+014C>"},
+        {"full-width letters", "'\xEF\xBC\xA6\xEF\xBC\xB7\xEF\xBC\xA4\xEF\xBC\xA2'", nullptr,
+         "<U+FF26><U+FF37><U+FF24><U+FF22>"},
+        {"full-width digits", "'\xEF\xBC\x92\xEF\xBC\x98'", nullptr, "<U+FF12><U+FF18>"},
+        {"full-width backslash and a division slash", "'..\xEF\xBC\xBC..\xE2\x88\x95'", nullptr,
+         "..<U+FF3C>..<U+2215>"},
+        {"Cyrillic letters", "'C:\\\xD0\x91\xD0\x90\xD0\x97\xD0\x90'", nullptr,
+         "C:\\<U+0411><U+0410><U+0417><U+0410>"},
+        {"a letter beyond 16 bits", "'\xF0\x9D\x90\x80'", nullptr, "<U+1D400>"},
+        {"bytes of code page 1252, which are no UTF-8", "CAST(X'433A5CC4D6' AS TEXT)", nullptr, "C:\\<0xC4><0xD6>"},
+        {"an overlong form of the slash", "CAST(X'2E2EC0AF' AS TEXT)", nullptr, "..<0xC0><0xAF>"},
+        {"a surrogate half", "CAST(X'EDA080' AS TEXT)", nullptr, "<0xED><0xA0><0x80>"},
+        {"letters that the code page holds", "'M\xC3\xBCller \xE2\x82\xAC'", "M\xFCller \x80", nullptr},
+    };
+    std::string script = "CREATE TABLE T(c CHAR(20));";
+    for (const auto& c : cases) script += "INSERT INTO T VALUES (" + std::string(c.stored) + ");";
+    unique_table table = OpenTable(Dictionary(script), "T");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        char text[64];
+        uint32_t length = 0;
+        ace_result result = AceGetText(table.get(), 0, text, sizeof text, &length);
+        if (c.given) {
+            EXPECT_EQ(result, ACE_OK) << LastErrorText();
+            EXPECT_EQ(std::string(text, length), c.given);
+        } else {
+            EXPECT_EQ(result, ACE_ERR_CODE_PAGE) << (result == ACE_OK ? "given as " + std::string(text, length) : "");
+            bool utf8 = std::string(c.stored).starts_with("'");
+            EXPECT_EQ(LastErrorText(), "Error 7011: the text of the column 'c' of the table 'T'" +
+                                           std::string(utf8 ? "" : " is no UTF-8 and") +
+                                           " can't be shown in this computer's code page " + codePage + ": '" +
+                                           c.shown + "'");
+        }
+        ASSERT_EQ(AceGotoNext(table.get()), ACE_OK);
+    }
+}
+
+TEST_F(DictionaryTable, ColumnNameTheCodePageCantHoldFailsTheOpenNamingIt) {
+    ace_connection* connection =
+        Dictionary("CREATE TABLE Lookalike(\"Data Version Numb\xC4\x93r\" INTEGER);"
+                   "CREATE TABLE Held(\"M\xC3\xBCller\" CHAR(5), \"Typ\" CHAR(1))");
+    unique_table table;
+    EXPECT_EQ(AceOpenTable(connection, "Lookalike", ACE_TABLE_DEFAULT, table.put()), ACE_ERR_CODE_PAGE);
+    EXPECT_EQ(LastErrorText(), "Error 7011: the name of the column 'Data Version Numb<U+0113>r' of the table "
+                               "'Lookalike' can't be shown in this computer's code page " +
+                                   std::to_string(GetACP()));
+
+    unique_table held = OpenTable(connection, "Held");
+    char name[16];
+    ace_field_kind kind{};
+    ASSERT_EQ(AceGetFieldInfo(held.get(), 0, name, sizeof name, &kind), ACE_OK) << LastErrorText();
+    EXPECT_EQ(std::string(name), "M\xFCller");
+}
+
 TEST_F(DictionaryTable, EndOfDataAndTextBuffers) {
     ace_connection* connection = Dictionary("CREATE TABLE E(c CHAR(10)); CREATE TABLE One(c CHAR(10));"
                                             "INSERT INTO One VALUES ('abcdef')");

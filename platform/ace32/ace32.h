@@ -7,7 +7,9 @@
  * Every function returns ACE_OK (0) or an error code; after an error,
  * AceGetLastErrorText gives the client's text for it (per thread) until the thread's
  * next error; calls that succeed leave it alone. Text in and out is 8-bit, in the
- * system's ANSI code page. Handles belong to the thread that made them.
+ * system's ANSI code page, and exact: a stored text, a column name or a path that the
+ * code page can't hold is never given as a look-alike or with a default character, the
+ * call fails with ACE_ERR_CODE_PAGE instead. Handles belong to the thread that made them.
  */
 #include <stdint.h>
 
@@ -35,6 +37,7 @@ typedef uint32_t ace_result;
 #define ACE_ERR_TYPE             8u  /* a column type the client does not know, or a value of the wrong kind */
 #define ACE_ERR_IO               9u  /* the engine's own failure: disk, memory, corruption */
 #define ACE_ERR_BUFFER_TOO_SMALL 10u /* AceGetText: the buffer can't hold the text */
+#define ACE_ERR_CODE_PAGE        11u /* text that the ANSI code page can't hold exactly, or stored bytes that are no UTF-8 */
 
 /* Server types a connection may use: a bit set. */
 #define ACE_SERVER_LOCAL    0x1u
@@ -81,7 +84,8 @@ ACE_API uint32_t AceGetLastErrorText(char* buffer, uint32_t size);
 /* Connects by connect path, of which only the first ACE_MAX_PATH_LENGTH bytes are used. A
  * path whose used bytes end in ".ADD" (any case) opens that data dictionary and logs in
  * with user and password; any other path names a directory of free tables, and user and
- * password are unused. A relative path is resolved against the current directory. */
+ * password are unused. A relative path is resolved against the current directory; where the full path that
+ * gives can't be held in the ANSI code page, the connection fails with ACE_ERR_CODE_PAGE. */
 ACE_API ace_result AceConnect(const char* connect_path, const char* user, const char* password,
                               uint32_t server_types, ace_connection** connection);
 /* Closes the connection and every table and statement still open on it; their handles
@@ -95,7 +99,8 @@ ACE_API ace_result AceIsDictionaryConnection(ace_connection* connection, int* is
  * the dictionary names one. A free table T of a directory connection is the file T.ADT in
  * that directory. The records are read when the table opens and at each AceGotoFirst;
  * no lock is held in between. A column of a declared type the client does not know makes
- * the open fail, naming the column. */
+ * the open fail, naming the column, and so does a column whose name the ANSI code page
+ * can't hold (ACE_ERR_CODE_PAGE). */
 ACE_API ace_result AceOpenTable(ace_connection* connection, const char* table_name,
                                 uint32_t table_type, ace_table** table);
 /* Closes the table; a null table is no error. */
@@ -120,7 +125,8 @@ ACE_API ace_result AceIsNull(ace_table* table, uint32_t index, int* is_null);
 /* The value as text, trailing blanks kept; *length receives its length. Fails with
  * ACE_ERR_BUFFER_TOO_SMALL (with *length set) when size <= length. Null gives "", a
  * logical value "True" or "False", a number its shortest exact decimal form, raw bytes
- * themselves. */
+ * themselves. A stored text that the ANSI code page can't hold, or whose bytes are no
+ * UTF-8, fails with ACE_ERR_CODE_PAGE, naming the column. */
 ACE_API ace_result AceGetText(ace_table* table, uint32_t index, char* buffer, uint32_t size,
                               uint32_t* length);
 /* The value of an integer or logical column (logical: 0 or 1); null gives 0. */

@@ -1,6 +1,9 @@
 #include "Registry.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "AnsiText.h"
 
 namespace classlib {
 
@@ -21,21 +24,28 @@ std::string TRegIniFile::ReadString(const std::string& section, const std::strin
         return defaultValue;
     const platform::unique_hkey sectionKey(opened);
 
+    // The value is read in UTF-16 and converted here exactly: the registry's own ANSI form of
+    // a letter that the code page lacks is a look-alike, which can name another directory.
+    const std::wstring wideName = platform::AnsiToWide(name);
     DWORD type = REG_NONE;
     DWORD size = 0;
-    if (RegQueryValueExA(sectionKey.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExW(sectionKey.get(), wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         size == 0)
         return defaultValue;
 
-    std::string data(size, '\0');
+    std::wstring data((size + 1) / sizeof(wchar_t), L'\0');
+    size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
     // The value may have changed since its size was taken; a value grown or gone fails here.
-    if (RegQueryValueExA(sectionKey.get(), name.c_str(), nullptr, &type,
-                         reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(sectionKey.get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                         &size) != ERROR_SUCCESS)
         throw ERegistryException("Failed to get data for '" + name + "'");
     if (type != REG_SZ && type != REG_EXPAND_SZ)
         throw ERegistryException("Invalid data type for '" + name + "'");
-    data.resize(std::min<std::size_t>(size, data.size()));
-    return data.substr(0, data.find('\0'));
+    data.resize(std::min<std::size_t>(size / sizeof(wchar_t), data.size()));
+    data.resize(std::min(data.find(L'\0'), data.size()));
+    if (std::optional<std::string> text = platform::WideToAnsi(data)) return *text;
+    throw ERegistryException("The text of '" + name + "'" + platform::NotInCodePage() + ": '" +
+                             platform::ShownInAnsi(data) + "'");
 }
 
 }  // namespace classlib

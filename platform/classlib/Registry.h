@@ -24,8 +24,10 @@ public:
     // The value name of the sub-key section, up to its first NUL. The section is opened for
     // the object's access and never created; defaultValue when the object has no key, the
     // section can't be opened, or the value is missing or holds no data. Raises
-    // ERegistryException "Failed to get data for 'name'" when the data can't be read and
-    // "Invalid data type for 'name'" when they are neither REG_SZ nor REG_EXPAND_SZ.
+    // ERegistryException "Failed to get data for 'name'" when the data can't be read,
+    // "Invalid data type for 'name'" when they are neither REG_SZ nor REG_EXPAND_SZ, and
+    // "The text of 'name' can't be shown in this computer's code page N: '...'" when the
+    // code page has no exact form of it.
     std::string ReadString(const std::string& section, const std::string& name,
                            const std::string& defaultValue) const;
 

@@ -48,7 +48,7 @@ unique_statement Prepare(sqlite3* database, const std::string& sql) {
 }
 
 void BindText(sqlite3_stmt* statement, int parameter, const std::string& ansi) {
-    std::string utf8 = ace32::AnsiToUtf8(ansi);
+    std::string utf8 = platform::AnsiToUtf8(ansi);
     sqlite3_bind_text(statement, parameter, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
@@ -91,12 +91,30 @@ void AddUser(sqlite3* database, const User& user) {
 
 std::optional<std::string> OptionalText(sqlite3_stmt* statement, int column) {
     if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
-    return ace32::Utf8ToAnsi(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+    std::string utf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                     static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    std::optional<std::string> ansi = platform::Utf8ToAnsi(utf8);
+    if (!ansi)
+        throw std::runtime_error("the text " + platform::ShownInAnsi(utf8) + " has no form in the ANSI code page");
+    return ansi;
 }
 
 }  // namespace
 
-std::string EngineFileName(const std::string& path) { return ace32::AnsiToUtf8(path); }
+std::string EngineFileName(const std::string& path) { return platform::AnsiToUtf8(path); }
+
+void MoveUtf8(const std::string& from, const std::string& to) {
+    auto wide = [](const std::string& utf8) {
+        std::wstring path(utf8.size(), L'\0');
+        path.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                                            static_cast<int>(utf8.size()), path.data(),
+                                                            static_cast<int>(path.size()))));
+        return path;
+    };
+    if (!MoveFileW(wide(from).c_str(), wide(to).c_str()))
+        throw std::runtime_error("can't move " + platform::ShownInAnsi(from) + " to " + platform::ShownInAnsi(to) +
+                                 " (system error " + std::to_string(GetLastError()) + ")");
+}
 
 void MakeDirectory(const std::string& directory) {
     if (directory.empty()) return;
@@ -106,6 +124,13 @@ void MakeDirectory(const std::string& directory) {
     if (parentEnd != std::string::npos && parentEnd > 2) MakeDirectory(directory.substr(0, parentEnd));
     if (!CreateDirectoryA(directory.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         throw std::runtime_error("can't create the directory " + directory);
+}
+
+void AddStoredDataPath(const std::string& directory, const std::string& bytes) {
+    unique_database database = Open(Joined(directory, "MWDBLIST.ADT"), SQLITE_OPEN_READWRITE);
+    unique_statement insert = Prepare(database.get(), "INSERT INTO MWDBLIST VALUES (?1)");
+    sqlite3_bind_text(insert.get(), 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    Check(database.get(), sqlite3_step(insert.get()), "adding a data path to " + directory);
 }
 
 void MakeRoot(const std::string& directory, const std::vector<std::optional<std::string>>& dataPaths) {

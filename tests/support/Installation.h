@@ -49,6 +49,11 @@ void MakeDirectory(const std::string& directory);
 // Creates directory\MWDBLIST.ADT with column "Data Path" CHAR(260) holding the rows given.
 void MakeRoot(const std::string& directory, const std::vector<std::optional<std::string>>& dataPaths);
 
+// Adds a row to directory\MWDBLIST.ADT whose "Data Path" is stored as exactly these bytes,
+// UTF-8 or not: for paths that the ANSI code page can't hold, and for what a tool that
+// writes ANSI would store.
+void AddStoredDataPath(const std::string& directory, const std::string& bytes);
+
 // Creates directory\MWDDF.ADD as described; returns the dictionary's path.
 std::string MakeDatabase(const std::string& directory, const Database& database);
 
@@ -68,5 +73,9 @@ std::vector<Procedure> ReadProcedures(const std::string& dictionary);
 
 // The SQLite file name for an ANSI path (UTF-8), for tests that open files directly.
 std::string EngineFileName(const std::string& path);
+
+// Renames a file or directory, both paths in UTF-8: for names that the ANSI code page
+// can't hold.
+void MoveUtf8(const std::string& from, const std::string& to);
 
 }  // namespace installation

@@ -5,28 +5,30 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "AnsiText.h"
 #include "WinHandles.h"
 
 namespace installation {
 namespace {
 
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA entry;
-    platform::unique_hfind search(FindFirstFileA((path + "\\*").c_str(), &entry));
+// By UTF-16 names, so that a name the ANSI code page can't hold goes too.
+void RemoveTree(const std::wstring& path) {
+    WIN32_FIND_DATAW entry;
+    platform::unique_hfind search(FindFirstFileW((path + L"\\*").c_str(), &entry));
     if (search) {
         do {
-            std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string child = path + "\\" + name;
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring child = path + L"\\" + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(child);
             } else {
-                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child.c_str());
+                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(child.c_str());
             }
-        } while (FindNextFileA(search.get(), &entry));
+        } while (FindNextFileW(search.get(), &entry));
     }
-    RemoveDirectoryA(path.c_str());
+    RemoveDirectoryW(path.c_str());
 }
 
 }  // namespace
@@ -48,6 +50,6 @@ TempFolder::TempFolder(const std::string& prefix) {
     throw std::runtime_error("can't create a temporary folder under " + base);
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+TempFolder::~TempFolder() { RemoveTree(platform::AnsiToWide(path_)); }
 
 }  // namespace installation
