@@ -11,14 +11,14 @@ namespace benchmark {
 
 // The fix statement of a run with both check boxes as the window opens (unchecked), as
 // the engine takes it: Position(x in y) written as instr(y, x).
-inline constexpr const char* kBareFixStatement =
+inline constexpr const char* bareFixStatement =
     "Update MWPRO Set [Bill_Patient] = True Where\r\n"
     "[Bill_Patient] is null\r\n"
     "and (instr('ABCGH', [Type]) > 0)\r\n";
 
 // Opens each dictionary file, executes statement in it and closes it again; throws
 // std::runtime_error with the engine's message when one fails.
-void RunBareEngine(const std::vector<std::string>& dictionaries, const std::string& statement = kBareFixStatement);
+void RunBareEngine(const std::vector<std::string>& dictionaries, const std::string& statement = bareFixStatement);
 
 // Times RunBareEngine with the fix statement over the dictionaries, in this process.
 Measurement MeasureBareEngine(const std::vector<std::string>& dictionaries);

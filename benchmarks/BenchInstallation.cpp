@@ -52,7 +52,7 @@ std::vector<installation::Procedure> ProcedureMix(int rows) {
 std::vector<std::string> MakeBenchInstallation(const std::string& root, int databases, int rows) {
     installation::Database database;
     database.procedures = ProcedureMix(rows);
-    database.users = {{kUser, kPassword}};
+    database.users = {{installationUser, installationPassword}};
     // One dictionary made, the others copied from it: the same content, made in a fraction
     // of the time.
     std::vector<std::string> dictionaries = BenchDictionaries(root, databases);

@@ -12,8 +12,8 @@
 namespace benchmark {
 
 // The user whom every database of a benchmark installation lets in.
-inline constexpr const char* kUser = "VadoDaze";
-inline constexpr const char* kPassword = "bench-password";
+inline constexpr const char* installationUser = "VadoDaze";
+inline constexpr const char* installationPassword = "bench-password";
 
 // rows procedure codes: types A, B, C, D, G, H, X and null, flags null, False and True,
 // spread the same way on every call.

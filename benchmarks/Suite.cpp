@@ -17,8 +17,8 @@ namespace {
 
 using platform::unique_handle;
 
-constexpr int kStretchIterations = 4096;
-constexpr int kStretchSamples = 50;
+constexpr int stretchIterations = 4096;
+constexpr int stretchSamples = 50;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -47,9 +47,9 @@ std::string OwnExecutable() {
 double KeyStretchSeconds() {
     std::vector<std::uint8_t> salt = ace32::RandomBytes(16);
     std::vector<double> samples;
-    for (int sample = 0; sample < kStretchSamples; ++sample) {
+    for (int sample = 0; sample < stretchSamples; ++sample) {
         double start = Now();
-        ace32::DerivePasswordHash(kPassword, salt, kStretchIterations);
+        ace32::DerivePasswordHash(installationPassword, salt, stretchIterations);
         samples.push_back(Now() - start);
     }
     return Median(samples);
@@ -195,7 +195,7 @@ bool RunSuite(const std::vector<Size>& sizes, int runs, std::FILE* out) {
                      Mebibytes(size.bare.peakPagefile));
 
     std::fprintf(out, "\nKey stretching of one login (PBKDF2-SHA256, %d iterations), median of %d: %.2f ms\n",
-                 kStretchIterations, kStretchSamples, stretch * 1000);
+                 stretchIterations, stretchSamples, stretch * 1000);
     const SizeFigures* many = Find(figures, 1'000, 100);
     std::optional<double> fixedCostRatio;
     if (many) {

@@ -15,8 +15,8 @@
 namespace benchmark {
 namespace {
 
-constexpr DWORD kLongestRunMs = 10 * 60 * 1000;
-constexpr const char* kFinished = "Process finished.";
+constexpr DWORD longestRunMs = 10 * 60 * 1000;
+constexpr const char* finished = "Process finished.";
 
 // When the first window other than the repair window became active on this thread: the
 // box that ends the run. Noted by a hook, so that the time is the box's own and not that
@@ -44,7 +44,7 @@ void SetRootDataPath(const std::string& root) {
 Measurement MeasureWholeRun(const std::string& root) {
     using namespace classlib_testing;
     SetRootDataPath(root);
-    std::string password = kPassword;
+    std::string password = installationPassword;
     repair::StoreDatabasePassword(std::wstring(password.begin(), password.end()));
 
     classlib::Application->Initialize();
@@ -62,11 +62,11 @@ Measurement MeasureWholeRun(const std::string& root) {
     PostClick(form->Button1->Handle());
     auto failed = [&] {
         std::vector<SeenBox> seen = watcher.Seen();
-        return !seen.empty() && seen.front().text != kFinished;
+        return !seen.empty() && seen.front().text != finished;
     };
-    bool ended = PumpUntil([&] { return classlib::Application->Terminated() || failed(); }, kLongestRunMs);
+    bool ended = PumpUntil([&] { return classlib::Application->Terminated() || failed(); }, longestRunMs);
     std::vector<SeenBox> seen = watcher.Seen();
-    if (!ended || seen.empty() || seen.front().text != kFinished)
+    if (!ended || seen.empty() || seen.front().text != finished)
         throw std::runtime_error("the run did not finish: " +
                                  (seen.empty() ? std::string("no box appeared") : "it showed \"" + seen.front().text + "\""));
     return MeasuredNow(boxActivatedAt - pressed);

@@ -9,18 +9,18 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::string kSection = "Software\\Zizuzadu";
-const std::string kValue = "Root Data Path";
+const std::string section = "Software\\Zizuzadu";
+const std::string valueName = "Root Data Path";
 
 class RootDataPath : public ::testing::Test {
 protected:
     void SetUp() override { TearDown(); }
     void TearDown() override {
-        registry_test::DeleteKey(HKEY_CURRENT_USER, kSection);
-        registry_test::DeleteKey(HKEY_LOCAL_MACHINE, kSection);
+        registry_test::DeleteKey(HKEY_CURRENT_USER, section);
+        registry_test::DeleteKey(HKEY_LOCAL_MACHINE, section);
     }
     static void Store(DWORD type, std::string_view data) {
-        registry_test::SetValue(HKEY_CURRENT_USER, kSection, kValue, type, data);
+        registry_test::SetValue(HKEY_CURRENT_USER, section, valueName, type, data);
     }
 };
 
@@ -64,27 +64,27 @@ TEST_F(RootDataPath, ComesBackAsStoredForEachKindOfValue) {
 
 TEST_F(RootDataPath, IsEmptyWithoutSectionAndCreatesNone) {
     EXPECT_EQ(GetRootDataPath(), "");
-    EXPECT_FALSE(registry_test::KeyExists(HKEY_CURRENT_USER, kSection));
+    EXPECT_FALSE(registry_test::KeyExists(HKEY_CURRENT_USER, section));
 }
 
 TEST_F(RootDataPath, IsEmptyWithoutTheValue) {
-    registry_test::SetValue(HKEY_CURRENT_USER, kSection, "Root Data Path Old", REG_SZ, "c:\\old\0"s);
+    registry_test::SetValue(HKEY_CURRENT_USER, section, "Root Data Path Old", REG_SZ, "c:\\old\0"s);
     EXPECT_EQ(GetRootDataPath(), "");
 }
 
 TEST_F(RootDataPath, IsEmptyWhenTheSectionMayOnlyBeRead) {
     Store(REG_SZ, "c:\\data\0"s);
-    registry_test::RestrictToReading(HKEY_CURRENT_USER, kSection);
+    registry_test::RestrictToReading(HKEY_CURRENT_USER, section);
     platform::unique_hkey probe;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSection.c_str(), 0, KEY_ALL_ACCESS, probe.put()),
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, KEY_ALL_ACCESS, probe.put()),
               ERROR_ACCESS_DENIED) << "the section can still be opened for full access";
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSection.c_str(), 0, KEY_READ, probe.put()), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, section.c_str(), 0, KEY_READ, probe.put()), ERROR_SUCCESS);
 
     EXPECT_EQ(GetRootDataPath(), "");
 }
 
 TEST_F(RootDataPath, NeverReadsTheMachineWideRoot) {
-    registry_test::SetValue(HKEY_LOCAL_MACHINE, kSection, kValue, REG_SZ, "d:\\machine\0"s);
+    registry_test::SetValue(HKEY_LOCAL_MACHINE, section, valueName, REG_SZ, "d:\\machine\0"s);
     EXPECT_EQ(GetRootDataPath(), "");
     Store(REG_SZ, "c:\\user\0"s);
     EXPECT_EQ(GetRootDataPath(), "c:\\user");

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "Forms.h"
+#include "Application.h"
 #include "Unit1.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

@@ -7,6 +7,8 @@
 namespace classlib {
 namespace {
 
+void (*escapedExceptionHandler)(std::exception_ptr) noexcept = nullptr;
+
 LRESULT CALLBACK BoundWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -20,7 +22,7 @@ LRESULT CALLBACK BoundWindowProcedure(HWND window, UINT message, WPARAM wParam, 
         return object->WindowMessage(window, message, wParam, lParam);
     } catch (...) {
         // An exception must not unwind through the system's code that called us.
-        HandleEscapedException();
+        if (escapedExceptionHandler) escapedExceptionHandler(std::current_exception());
         return 0;
     }
 }
@@ -38,6 +40,10 @@ std::string SystemErrorText(DWORD code) {
 }
 
 }  // namespace
+
+void SetEscapedExceptionHandler(void (*handler)(std::exception_ptr error) noexcept) noexcept {
+    escapedExceptionHandler = handler;
+}
 
 void RegisterWindowClass(const char* className, HICON icon) {
     static std::set<std::string> registered;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <string>
 
 #include "Classes.h"
@@ -35,8 +36,9 @@ HWND CreateBoundWindow(TWindowObject& object, const char* className, DWORD exSty
                        const std::string& caption, DWORD style, RECT bounds, HWND parent);
 // True when window belongs to a class registered above.
 bool IsBoundWindow(HWND window) noexcept;
-// Passes the exception being handled to the application's error display.
-void HandleEscapedException() noexcept;
+// Sends each exception that escapes a bound window's message handler to handler (the
+// application registers its error display); while it is null, such an exception is dropped.
+void SetEscapedExceptionHandler(void (*handler)(std::exception_ptr error) noexcept) noexcept;
 
 // A control with a window of the system's own classes, a child of its parent's window.
 class TWinControl : public TComponent {

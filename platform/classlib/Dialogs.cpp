@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "Forms.h"
+#include "Application.h"
+#include "ModalScope.h"
 
 namespace classlib {
 namespace {
