@@ -49,12 +49,14 @@ std::vector<installation::Procedure> ProcedureMix(int rows) {
     return procedures;
 }
 
-std::vector<std::string> MakeBenchInstallation(const std::string& root, int databases, int rows) {
+std::vector<std::string> MakeBenchInstallation(const std::string& root, int databases, int rows,
+                                               std::uint64_t iterations) {
     installation::Database database;
     database.procedures = ProcedureMix(rows);
-    database.users = {{kUser, kPassword}};
+    database.users = {};
     // One dictionary made, the others copied from it: the same content, made in a fraction
-    // of the time.
+    // of the time. The user is stored in each afterwards, so that every database has its
+    // own salt.
     std::vector<std::string> dictionaries = BenchDictionaries(root, databases);
     for (int number = 1; number <= databases; ++number) {
         std::string directory = DatabaseDirectory(root, number);
@@ -65,6 +67,7 @@ std::vector<std::string> MakeBenchInstallation(const std::string& root, int data
             CopyDictionary(dictionaries.front(), dictionaries[static_cast<size_t>(number - 1)]);
         }
     }
+    for (const std::string& dictionary : dictionaries) installation::AddUser(dictionary, {kUser, kPassword, iterations});
     installation::MakeRoot(root, DataPaths(root, databases));
     return dictionaries;
 }
