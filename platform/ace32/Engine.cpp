@@ -88,6 +88,11 @@ void InReadTransaction(sqlite3* database, const std::string& what, const std::fu
             sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
     };
     try {
+        // Reading the schema version takes the file's shared lock before any statement is
+        // prepared, so that a connection's first prepare reads the schema inside this
+        // transaction instead of under a lock of its own: every taking of the lock makes the
+        // engine look for a hot journal and a write-ahead log beside the file.
+        CheckEngine(database, sqlite3_exec(database, "PRAGMA schema_version", nullptr, nullptr, nullptr), what);
         body();
     } catch (...) {
         end();
