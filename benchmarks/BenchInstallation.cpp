@@ -7,8 +7,17 @@
 #include <optional>
 #include <stdexcept>
 
+#include "UniqueAny.h"
+
 namespace benchmark {
 namespace {
+
+struct file_handle_traits {
+    using pointer = HANDLE;
+    static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void close(pointer file) noexcept { CloseHandle(file); }
+};
+using unique_handle = platform::unique_any<file_handle_traits>;
 
 std::string DatabaseDirectory(const std::string& root, int number) {
     char name[16];
@@ -25,6 +34,11 @@ std::vector<std::optional<std::string>> DataPaths(const std::string& root, int d
 void CopyDictionary(const std::string& from, const std::string& to) {
     if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
         throw std::runtime_error("can't copy " + from + " to " + to + " (error " + std::to_string(GetLastError()) + ")");
+    // On disk before anything is measured, as a real installation's files are: else the
+    // fix statement's first flush of the file would write the whole copy, on every side.
+    unique_handle copy(CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!copy || !FlushFileBuffers(copy.get()))
+        throw std::runtime_error("can't write " + to + " to disk (error " + std::to_string(GetLastError()) + ")");
 }
 
 }  // namespace
