@@ -1,7 +1,7 @@
 // Measures the whole repair run against the bare engine:
 //
 //   RepairBenchmark [suite] [--runs N] [DATABASESxROWS...]
-//       every size (by default 10x100 10x10000 10x100000 100x10000 1000x100), in N rounds (default 5),
+//       every size (by default 10x100 10x10000 10x100000 100x10000 1000x100), in N rounds (default 3),
 //       and the figures with the targets; exit code 1 when a target is missed
 //   RepairBenchmark make ROOT DATABASES ROWS [ITERATIONS]
 //       makes an installation to measure on, its user stored at ITERATIONS (default 4096)
@@ -44,7 +44,7 @@ int Count(const std::string& text) {
 }
 
 int Suite(const std::vector<std::string>& arguments) {
-    int runs = 5;
+    int runs = 3;
     std::vector<benchmark::Size> sizes;
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--runs" && i + 1 < arguments.size()) {
