@@ -1,11 +1,20 @@
 #include "BareEngine.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <set>
 
 #include "BenchInstallation.h"
 #include "TempFolder.h"
+#include "UniqueAny.h"
 
 namespace {
+
+void CloseDatabase(sqlite3* database) noexcept { sqlite3_close_v2(database); }
+void FinalizeStatement(sqlite3_stmt* statement) noexcept { sqlite3_finalize(statement); }
+using unique_database = platform::unique_any<platform::null_handle_traits<sqlite3*, &CloseDatabase>>;
+using unique_statement = platform::unique_any<platform::null_handle_traits<sqlite3_stmt*, &FinalizeStatement>>;
 
 // What the fix statement makes of MWPRO with both check boxes unchecked.
 std::vector<installation::Procedure> Fixed(std::vector<installation::Procedure> procedures) {
@@ -41,6 +50,32 @@ TEST(BareEngine, CopiesOfAnInstallationChangeWhileTheOriginalStaysAsMade) {
     for (const std::string& original : originals) EXPECT_EQ(installation::ReadProcedures(original), benchmark::ProcedureMix(50));
     for (const std::string& copy : benchmark::BenchDictionaries(folder / "copy", 2))
         EXPECT_EQ(installation::ReadProcedures(copy), Fixed(benchmark::ProcedureMix(50)));
+}
+
+// A cache of derived keys must find nothing to share between databases, as between
+// dictionaries made one by one.
+TEST(BenchInstallation, EveryDatabaseStoresItsUserWithASaltOfItsOwnAtTheIterationsAsked) {
+    installation::TempFolder folder("salts");
+    std::vector<std::string> dictionaries = benchmark::MakeBenchInstallation(folder / "root", 4, 10, 1);
+    std::set<std::string> salts;
+    for (const std::string& dictionary : dictionaries) {
+        SCOPED_TRACE(dictionary);
+        unique_database database;
+        ASSERT_EQ(sqlite3_open_v2(installation::EngineFileName(dictionary).c_str(), database.put(),
+                                  SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        unique_statement query;
+        ASSERT_EQ(sqlite3_prepare_v2(database.get(), "SELECT name, salt, iterations FROM dd_users", -1, query.put(),
+                                     nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(database.get());
+        ASSERT_EQ(sqlite3_step(query.get()), SQLITE_ROW) << "no user stored";
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0)), benchmark::installationUser);
+        salts.emplace(static_cast<const char*>(sqlite3_column_blob(query.get(), 1)), sqlite3_column_bytes(query.get(), 1));
+        EXPECT_EQ(sqlite3_column_int64(query.get(), 2), 1);
+        EXPECT_EQ(sqlite3_step(query.get()), SQLITE_DONE) << "more than one user stored";
+    }
+    EXPECT_EQ(salts.size(), dictionaries.size()) << "databases share a salt";
 }
 
 }  // namespace

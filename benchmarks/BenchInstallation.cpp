@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "WinHandles.h"
+
 namespace benchmark {
 namespace {
 
@@ -25,6 +27,11 @@ std::vector<std::optional<std::string>> DataPaths(const std::string& root, int d
 void CopyDictionary(const std::string& from, const std::string& to) {
     if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
         throw std::runtime_error("can't copy " + from + " to " + to + " (error " + std::to_string(GetLastError()) + ")");
+    // On disk before anything is measured, as a real installation's files are: else the
+    // fix statement's first flush of the file would write the whole copy, on every side.
+    platform::unique_hfile copy(CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!copy || !FlushFileBuffers(copy.get()))
+        throw std::runtime_error("can't write " + to + " to disk (error " + std::to_string(GetLastError()) + ")");
 }
 
 }  // namespace
@@ -49,12 +56,14 @@ std::vector<installation::Procedure> ProcedureMix(int rows) {
     return procedures;
 }
 
-std::vector<std::string> MakeBenchInstallation(const std::string& root, int databases, int rows) {
+std::vector<std::string> MakeBenchInstallation(const std::string& root, int databases, int rows,
+                                               std::uint64_t iterations) {
     installation::Database database;
     database.procedures = ProcedureMix(rows);
-    database.users = {{installationUser, installationPassword}};
+    database.users = {};
     // One dictionary made, the others copied from it: the same content, made in a fraction
-    // of the time.
+    // of the time. The user is stored in each afterwards, so that every database has its
+    // own salt.
     std::vector<std::string> dictionaries = BenchDictionaries(root, databases);
     for (int number = 1; number <= databases; ++number) {
         std::string directory = DatabaseDirectory(root, number);
@@ -65,6 +74,7 @@ std::vector<std::string> MakeBenchInstallation(const std::string& root, int data
             CopyDictionary(dictionaries.front(), dictionaries[static_cast<size_t>(number - 1)]);
         }
     }
+    for (const std::string& dictionary : dictionaries) installation::AddUser(dictionary, {installationUser, installationPassword, iterations});
     installation::MakeRoot(root, DataPaths(root, databases));
     return dictionaries;
 }

@@ -1,10 +1,10 @@
 // Measures the whole repair run against the bare engine:
 //
 //   RepairBenchmark [suite] [--runs N] [DATABASESxROWS...]
-//       every size (by default 10x100000 100x10000 1000x100), N runs a side (default 3),
+//       every size (by default 10x100 10x10000 10x100000 100x10000 1000x100), in N rounds (default 3),
 //       and the figures with the targets; exit code 1 when a target is missed
-//   RepairBenchmark make ROOT DATABASES ROWS
-//       makes an installation to measure on
+//   RepairBenchmark make ROOT DATABASES ROWS [ITERATIONS]
+//       makes an installation to measure on, its user stored at ITERATIONS (default 4096)
 //   RepairBenchmark whole ROOT
 //       the repair run on the installation at ROOT, through the window, in this process
 //   RepairBenchmark bare ROOT DATABASES
@@ -30,7 +30,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: RepairBenchmark [suite] [--runs N] [DATABASESxROWS...]\n"
-                 "       RepairBenchmark make ROOT DATABASES ROWS\n"
+                 "       RepairBenchmark make ROOT DATABASES ROWS [ITERATIONS]\n"
                  "       RepairBenchmark whole ROOT\n"
                  "       RepairBenchmark bare ROOT DATABASES\n");
     return 2;
@@ -67,10 +67,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string mode = arguments.empty() ? "suite" : arguments.front();
     try {
-        if (mode == "make" && arguments.size() == 4) {
+        if (mode == "make" && (arguments.size() == 4 || arguments.size() == 5)) {
             int databases = Count(arguments[2]), rows = Count(arguments[3]);
-            if (databases == 0 || rows == 0) return Usage();
-            benchmark::MakeBenchInstallation(arguments[1], databases, rows);
+            int iterations = arguments.size() == 5 ? Count(arguments[4]) : static_cast<int>(benchmark::storedIterations);
+            if (databases == 0 || rows == 0 || iterations == 0) return Usage();
+            benchmark::MakeBenchInstallation(arguments[1], databases, rows, static_cast<std::uint64_t>(iterations));
             return 0;
         }
         if (mode == "whole" && arguments.size() == 2) {

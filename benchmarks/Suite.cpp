@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <optional>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "BenchInstallation.h"
-#include "Pbkdf2.h"
 #include "TempFolder.h"
 #include "WinHandles.h"
 
@@ -17,24 +17,8 @@ namespace {
 
 using platform::unique_handle;
 
-constexpr int stretchIterations = 4096;
-constexpr int stretchSamples = 50;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-Measurement MedianOf(const std::vector<Measurement>& runs) {
-    auto medianBy = [&runs](auto member) {
-        std::vector<double> values;
-        for (const Measurement& run : runs) values.push_back(static_cast<double>(run.*member));
-        return Median(values);
-    };
-    return {medianBy(&Measurement::seconds), static_cast<std::uint64_t>(medianBy(&Measurement::peakWorkingSet)),
-            static_cast<std::uint64_t>(medianBy(&Measurement::peakPagefile))};
-}
+enum class Side { Whole, Unstretched, Bare };
+constexpr Side sides[] = {Side::Whole, Side::Unstretched, Side::Bare};
 
 std::string OwnExecutable() {
     char path[MAX_PATH];
@@ -43,45 +27,71 @@ std::string OwnExecutable() {
     return std::string(path, length);
 }
 
-// The time of one key stretching of a login, alone: the median of several.
-double KeyStretchSeconds() {
-    std::vector<std::uint8_t> salt = ace32::RandomBytes(16);
-    std::vector<double> samples;
-    for (int sample = 0; sample < stretchSamples; ++sample) {
-        double start = Now();
-        ace32::DerivePasswordHash(installationPassword, salt, stretchIterations);
-        samples.push_back(Now() - start);
-    }
-    return Median(samples);
-}
-
 double Mebibytes(std::uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
-const SizeFigures* Find(const std::vector<SizeFigures>& figures, int databases, int rows) {
-    for (const SizeFigures& size : figures)
+const SizeRuns* Find(const std::vector<SizeRuns>& sizes, int databases, int rows) {
+    for (const SizeRuns& size : sizes)
         if (size.size.databases == databases && size.size.rows == rows) return &size;
     return nullptr;
 }
 
-double PerDatabaseMs(const Measurement& run, const Size& size) { return run.seconds * 1000 / size.databases; }
-double PerThousandRowsMs(const Measurement& run, const Size& size) {
-    return run.seconds * 1000 / (static_cast<double>(size.databases) * size.rows / 1000);
+size_t RoundsOf(const SizeRuns& size) { return std::min({size.whole.size(), size.unstretched.size(), size.bare.size()}); }
+
+// The spread of figure(round) over the rounds, or nothing when there are none.
+std::optional<Spread> OverRounds(size_t rounds, const std::function<double(size_t)>& figure) {
+    if (rounds == 0) return std::nullopt;
+    std::vector<double> values;
+    for (size_t round = 0; round < rounds; ++round) values.push_back(figure(round));
+    return SpreadOf(values);
+}
+
+std::optional<Spread> OverRounds(const SizeRuns& size, const std::function<double(size_t)>& figure) {
+    return OverRounds(RoundsOf(size), figure);
+}
+
+// The key stretching of one login inside the run: what the whole run takes beyond the
+// same run with the user stored at one iteration, a database.
+double StretchMsOfRound(const SizeRuns& size, size_t round) {
+    return (size.whole[round].seconds - size.unstretched[round].seconds) * 1000 / size.size.databases;
+}
+
+std::string Shown(const Spread& spread, const char* format) {
+    char median[32], least[32], most[32];
+    std::snprintf(median, sizeof median, format, spread.median);
+    std::snprintf(least, sizeof least, format, spread.least);
+    std::snprintf(most, sizeof most, format, spread.most);
+    return std::string(median) + " [" + least + "-" + most + "]";
+}
+
+std::string Shown(const std::optional<Spread>& spread, const char* format) {
+    return spread ? Shown(*spread, format) : "-";
+}
+
+std::string MachineDescription() {
+    char name[256] = "an unnamed processor";
+    DWORD size = sizeof name;
+    RegGetValueA(HKEY_LOCAL_MACHINE, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", "ProcessorNameString",
+                 RRF_RT_REG_SZ, nullptr, name, &size);
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    return std::string(name) + ", " + std::to_string(system.dwNumberOfProcessors) + " logical processors";
 }
 
 class TargetReport {
 public:
     explicit TargetReport(std::FILE* out) : out_(out) {}
 
-    // Prints the target, its figure against its limit, and whether it holds; a target
-    // whose sizes were not measured is said so and counts as neither.
-    void Check(const char* target, std::optional<double> figure, double limit) {
+    // Prints the target, its figure against its limit, and whether its median holds; a
+    // target whose sizes were not measured is said so and counts as neither.
+    void Check(const char* target, const std::optional<Spread>& figure, double limit) {
         if (!figure) {
             std::fprintf(out_, "- %s: not measured (its sizes were not run)\n", target);
             return;
         }
-        bool holds = *figure <= limit;
+        bool holds = figure->median <= limit;
         allHold_ = allHold_ && holds;
-        std::fprintf(out_, "- %s: %.2f against at most %.2f: %s\n", target, *figure, limit, holds ? "holds" : "MISSED");
+        std::fprintf(out_, "- %s: %s against at most %.2f: %s\n", target, Shown(*figure, "%.2f").c_str(), limit,
+                     holds ? (figure->most <= limit ? "holds" : "holds by the median, not in every round") : "MISSED");
     }
     bool AllHold() const noexcept { return allHold_; }
 
@@ -89,12 +99,6 @@ private:
     std::FILE* out_;
     bool allHold_ = true;
 };
-
-std::optional<double> WholeOverBare(const std::vector<SizeFigures>& figures, int databases, int rows) {
-    const SizeFigures* size = Find(figures, databases, rows);
-    if (!size) return std::nullopt;
-    return size->whole.seconds / size->bare.seconds;
-}
 
 // The run upper-cases the data paths before it opens anything in them. Where the
 // directories' names on disk are in upper case too, as on a typical installation, each
@@ -113,9 +117,113 @@ std::string UpperCaseTemporaryFolders() {
     return folder;
 }
 
+// One size's installations, as made: the user stored at the usual iterations and at one.
+struct MadeSize {
+    std::unique_ptr<installation::TempFolder> folder;
+    std::string stretched, unstretched;
+};
+
+Measurement MeasureSide(Side side, const MadeSize& made, const Size& size) {
+    installation::TempFolder copy("RUN");
+    std::string root = copy / "ROOT";
+    CopyBenchInstallation(side == Side::Unstretched ? made.unstretched : made.stretched, root, size.databases);
+    if (side == Side::Bare) return MeasureInNewProcess({"bare", root, std::to_string(size.databases)});
+    return MeasureInNewProcess({"whole", root});
+}
+
+void PrintFigures(const std::vector<SizeRuns>& sizes, int runs, std::FILE* out) {
+    std::fprintf(out,
+                 "Whole repair run against the bare engine on %s: %d rounds, each run in a fresh process on a fresh "
+                 "copy of the installation; each figure the median [least-most] over the rounds, ratios taken within "
+                 "a round. \"Unstretched\": the same run on the same installation with its user stored at one "
+                 "iteration, that is without the logins' key stretching.\n\n",
+                 MachineDescription().c_str(), runs);
+    std::fprintf(out, "| databases x rows | whole s | unstretched s | bare s | whole / bare | unstretched / bare "
+                      "| key stretching ms a login | whole peak working set / private MiB |\n");
+    std::fprintf(out, "|---|---|---|---|---|---|---|---|\n");
+    for (const SizeRuns& size : sizes) {
+        auto seconds = [&](const std::vector<Measurement>& runs) {
+            return OverRounds(size, [&](size_t round) { return runs[round].seconds; });
+        };
+        auto overBare = [&](const std::vector<Measurement>& runs) {
+            return OverRounds(size, [&](size_t round) { return runs[round].seconds / size.bare[round].seconds; });
+        };
+        auto memory = [&](std::uint64_t Measurement::*member) {
+            return OverRounds(size, [&](size_t round) { return Mebibytes(size.whole[round].*member); });
+        };
+        std::fprintf(out, "| %d x %d | %s | %s | %s | %s | %s | %s | %s / %s |\n", size.size.databases, size.size.rows,
+                     Shown(seconds(size.whole), "%.3f").c_str(), Shown(seconds(size.unstretched), "%.3f").c_str(),
+                     Shown(seconds(size.bare), "%.3f").c_str(), Shown(overBare(size.whole), "%.2f").c_str(),
+                     Shown(overBare(size.unstretched), "%.2f").c_str(),
+                     Shown(OverRounds(size, [&](size_t round) { return StretchMsOfRound(size, round); }), "%.2f").c_str(),
+                     Shown(memory(&Measurement::peakWorkingSet), "%.1f").c_str(),
+                     Shown(memory(&Measurement::peakPagefile), "%.1f").c_str());
+    }
+
+    const SizeRuns* fewRows = Find(sizes, 10, 10'000);
+    const SizeRuns* mostRows = Find(sizes, 10, 100'000);
+    if (fewRows && mostRows) {
+        size_t rounds = std::min(RoundsOf(*fewRows), RoundsOf(*mostRows));
+        auto added = [&](std::vector<Measurement> SizeRuns::*side) {
+            return OverRounds(rounds, [&](size_t round) {
+                return ((*mostRows.*side)[round].seconds - (*fewRows.*side)[round].seconds) * 1000 / 900;
+            });
+        };
+        std::fprintf(out, "\nPer row, at 10 databases from 10,000 to 100,000 rows each: whole %s ms, bare %s ms per "
+                          "1,000 rows added\n",
+                     Shown(added(&SizeRuns::whole), "%.3f").c_str(), Shown(added(&SizeRuns::bare), "%.3f").c_str());
+    }
+    if (const SizeRuns* many = Find(sizes, 1'000, 100)) {
+        auto perDatabase = [&](const std::vector<Measurement>& runs) {
+            return OverRounds(*many, [&](size_t round) { return runs[round].seconds; });  // s per 1,000 = ms per one
+        };
+        std::fprintf(out, "Per database, at 1,000 x 100: whole %s ms, unstretched %s ms, bare %s ms\n",
+                     Shown(perDatabase(many->whole), "%.2f").c_str(),
+                     Shown(perDatabase(many->unstretched), "%.2f").c_str(),
+                     Shown(perDatabase(many->bare), "%.2f").c_str());
+    }
+}
+
 }  // namespace
 
-std::vector<Size> DefaultSizes() { return {{10, 100'000}, {100, 10'000}, {1'000, 100}}; }
+Spread SpreadOf(std::vector<double> values) {
+    if (values.empty()) return {};
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    double median = values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+Figures FiguresOf(const std::vector<SizeRuns>& sizes) {
+    Figures figures;
+    const SizeRuns* fewRows = Find(sizes, 10, 10'000);
+    const SizeRuns* mostRows = Find(sizes, 10, 100'000);
+    const SizeRuns* fewDatabases = Find(sizes, 10, 100);
+    const SizeRuns* many = Find(sizes, 1'000, 100);
+    if (fewRows && mostRows)
+        figures.perRow = OverRounds(std::min(RoundsOf(*fewRows), RoundsOf(*mostRows)), [&](size_t round) {
+            return (mostRows->whole[round].seconds - fewRows->whole[round].seconds) /
+                   (mostRows->bare[round].seconds - fewRows->bare[round].seconds);
+        });
+    if (many)
+        figures.perDatabaseUnstretched = OverRounds(
+            *many, [&](size_t round) { return many->unstretched[round].seconds / many->bare[round].seconds; });
+    if (mostRows)
+        figures.wholeAtMostRows = OverRounds(
+            *mostRows, [&](size_t round) { return mostRows->whole[round].seconds / mostRows->bare[round].seconds; });
+    if (fewDatabases && many) {
+        auto growth = [&](std::uint64_t Measurement::*member) {
+            return OverRounds(std::min(RoundsOf(*fewDatabases), RoundsOf(*many)), [&](size_t round) {
+                return static_cast<double>(many->whole[round].*member) / static_cast<double>(fewDatabases->whole[round].*member);
+            });
+        };
+        figures.workingSetGrowth = growth(&Measurement::peakWorkingSet);
+        figures.privateGrowth = growth(&Measurement::peakPagefile);
+    }
+    return figures;
+}
+
+std::vector<Size> DefaultSizes() { return {{10, 100}, {10, 10'000}, {10, 100'000}, {100, 10'000}, {1'000, 100}}; }
 
 Measurement MeasureInNewProcess(const std::vector<std::string>& arguments) {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
@@ -133,7 +241,7 @@ Measurement MeasureInNewProcess(const std::vector<std::string>& arguments) {
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION started{};
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started))
-        throw std::runtime_error("can't start " + commandLine);
+        throw std::runtime_error("can't start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
     unique_handle process(started.hProcess), thread(started.hThread);
     writeEnd.reset();
 
@@ -144,88 +252,53 @@ Measurement MeasureInNewProcess(const std::vector<std::string>& arguments) {
     WaitForSingleObject(process.get(), INFINITE);
     DWORD exitCode = 1;
     GetExitCodeProcess(process.get(), &exitCode);
-    if (exitCode != 0) throw std::runtime_error(commandLine + " failed: " + output);
+    if (exitCode != 0)
+        throw std::runtime_error(commandLine + " failed with exit code " + std::to_string(exitCode) + ": " + output);
     return ParseMeasurementLine(output);
 }
 
 bool RunSuite(const std::vector<Size>& sizes, int runs, std::FILE* out) {
     std::string scratch = UpperCaseTemporaryFolders();
-    std::vector<SizeFigures> figures;
+    std::vector<MadeSize> made;
+    std::vector<SizeRuns> measured;
     for (const Size& size : sizes) {
-        std::fprintf(stderr, "making %d databases of %d procedure codes\n", size.databases, size.rows);
-        installation::TempFolder made("MADE");
-        std::string pristine = made / "ROOT";
-        MakeBenchInstallation(pristine, size.databases, size.rows);
-        std::vector<Measurement> whole, bare;
-        for (int run = 1; run <= runs; ++run) {
-            std::fprintf(stderr, "  run %d of %d\n", run, runs);
-            // The sides take turns, so that a drift of the machine falls on both alike.
-            for (bool wholeRun : {true, false}) {
-                installation::TempFolder copy("RUN");
-                std::string root = copy / "ROOT";
-                CopyBenchInstallation(pristine, root, size.databases);
-                if (wholeRun)
-                    whole.push_back(MeasureInNewProcess({"whole", root}));
-                else
-                    bare.push_back(MeasureInNewProcess({"bare", root, std::to_string(size.databases)}));
+        std::fprintf(stderr, "making 2 x %d databases of %d procedure codes\n", size.databases, size.rows);
+        MadeSize& installations = made.emplace_back();
+        installations.folder = std::make_unique<installation::TempFolder>("MADE");
+        installations.stretched = *installations.folder / "ROOT";
+        installations.unstretched = *installations.folder / "UNSTRETCHED";
+        MakeBenchInstallation(installations.stretched, size.databases, size.rows);
+        MakeBenchInstallation(installations.unstretched, size.databases, size.rows, 1);
+        measured.push_back({size, {}, {}, {}});
+    }
+    for (int round = 0; round < runs; ++round) {
+        std::fprintf(stderr, "round %d of %d\n", round + 1, runs);
+        // Each round measures every size on every side, the sides in turn starting one
+        // further each round, so that a drift of the machine falls on all alike.
+        for (size_t index = 0; index < sizes.size(); ++index) {
+            for (size_t turn = 0; turn < std::size(sides); ++turn) {
+                Side side = sides[(turn + static_cast<size_t>(round)) % std::size(sides)];
+                Measurement measurement = MeasureSide(side, made[index], sizes[index]);
+                SizeRuns& runsOfSize = measured[index];
+                (side == Side::Whole ? runsOfSize.whole : side == Side::Unstretched ? runsOfSize.unstretched
+                                                                                    : runsOfSize.bare)
+                    .push_back(measurement);
             }
         }
-        figures.push_back({size, MedianOf(whole), MedianOf(bare)});
     }
+    made.clear();
     RemoveDirectoryA(scratch.c_str());
-    double stretch = KeyStretchSeconds();
 
-    std::fprintf(out, "Whole repair run against the bare engine, median of %d runs each, every run in a fresh "
-                      "process on a fresh copy of the installation.\n\n", runs);
-    // The logins' key stretching is a deliberate cost of the whole run; the ratio without it
-    // shows what the rest of the run costs beside the bare engine.
-    std::fprintf(out, "| databases x rows | whole s | bare s | whole/bare | whole less key stretching / bare "
-                      "| whole ms/db | bare ms/db | whole ms/1k rows | bare ms/1k rows "
-                      "| whole peak WS / private MiB | bare peak WS / private MiB |\n");
-    std::fprintf(out, "|---|---|---|---|---|---|---|---|---|---|---|\n");
-    for (const SizeFigures& size : figures)
-        std::fprintf(out, "| %d x %d | %.3f | %.3f | %.2f | %.2f | %.2f | %.2f | %.3f | %.3f | %.1f / %.1f | %.1f / %.1f |\n",
-                     size.size.databases, size.size.rows, size.whole.seconds, size.bare.seconds,
-                     size.whole.seconds / size.bare.seconds,
-                     (size.whole.seconds - size.size.databases * stretch) / size.bare.seconds,
-                     PerDatabaseMs(size.whole, size.size),
-                     PerDatabaseMs(size.bare, size.size), PerThousandRowsMs(size.whole, size.size),
-                     PerThousandRowsMs(size.bare, size.size), Mebibytes(size.whole.peakWorkingSet),
-                     Mebibytes(size.whole.peakPagefile), Mebibytes(size.bare.peakWorkingSet),
-                     Mebibytes(size.bare.peakPagefile));
-
-    std::fprintf(out, "\nKey stretching of one login (PBKDF2-SHA256, %d iterations), median of %d: %.2f ms\n",
-                 stretchIterations, stretchSamples, stretch * 1000);
-    const SizeFigures* many = Find(figures, 1'000, 100);
-    std::optional<double> fixedCostRatio;
-    if (many) {
-        double wholeLessStretch = PerDatabaseMs(many->whole, many->size) - stretch * 1000;
-        double bare = PerDatabaseMs(many->bare, many->size);
-        fixedCostRatio = wholeLessStretch / bare;
-        std::fprintf(out, "At 1000 x 100: whole per database less key stretching %.2f ms, bare per database %.2f ms\n",
-                     wholeLessStretch, bare);
-    }
-
-    const SizeFigures* large = Find(figures, 10, 100'000);
-    const SizeFigures* middle = Find(figures, 100, 10'000);
-    std::optional<double> rowLinearity, workingSetGrowth, privateGrowth;
-    if (large && middle) {
-        double a = PerThousandRowsMs(large->whole, large->size), b = PerThousandRowsMs(middle->whole, middle->size);
-        rowLinearity = std::max(a, b) / std::min(a, b);
-    }
-    if (large && many) {
-        workingSetGrowth = static_cast<double>(many->whole.peakWorkingSet) / large->whole.peakWorkingSet;
-        privateGrowth = static_cast<double>(many->whole.peakPagefile) / large->whole.peakPagefile;
-    }
-
-    std::fprintf(out, "\nTargets:\n");
+    PrintFigures(measured, runs, out);
+    Figures figures = FiguresOf(measured);
+    std::fprintf(out, "\nTargets (each judged by its median):\n");
     TargetReport targets(out);
-    targets.Check("whole / bare at 10 x 100000", WholeOverBare(figures, 10, 100'000), 1.3);
-    targets.Check("whole / bare at 100 x 10000", WholeOverBare(figures, 100, 10'000), 1.3);
-    targets.Check("at 1000 x 100, (whole per database - key stretching) / bare per database", fixedCostRatio, 1.5);
-    targets.Check("whole ms per 1k rows, 10 x 100000 against 100 x 10000 (larger / smaller)", rowLinearity, 1.2);
-    targets.Check("whole peak working set, 1000 databases / 10 databases", workingSetGrowth, 1.1);
-    targets.Check("whole peak private memory, 1000 databases / 10 databases", privateGrowth, 1.1);
+    targets.Check("per row: whole / bare of the time added from 10 x 10000 to 10 x 100000", figures.perRow, 1.05);
+    targets.Check("per database without key stretching: unstretched / bare at 1000 x 100",
+                  figures.perDatabaseUnstretched, 1.3);
+    targets.Check("whole / bare at 10 x 100000", figures.wholeAtMostRows, 1.3);
+    targets.Check("whole peak working set, 1000 x 100 / 10 x 100", figures.workingSetGrowth, 1.1);
+    targets.Check("whole peak private memory, 1000 x 100 / 10 x 100", figures.privateGrowth, 1.1);
     return targets.AllHold();
 }
 

@@ -18,15 +18,36 @@ namespace {
 constexpr DWORD longestRunMs = 10 * 60 * 1000;
 constexpr const char* finished = "Process finished.";
 
-// When the first window other than the repair window became active on this thread: the
-// box that ends the run. Noted by a hook, so that the time is the box's own and not that
-// of the watcher's next look.
-HWND repairWindow = nullptr;
-double boxActivatedAt = 0;
+// The box that ends the run, as the activation hook found it. Nothing watches the windows
+// while the run goes on: a watcher's polling would be timed with the run.
+struct EndingBox {
+    HWND repairWindow = nullptr;
+    double activatedAt = 0;
+    std::string text;  // its static texts, joined by "|"
+};
+EndingBox endingBox;
 
-LRESULT CALLBACK NoteBoxActivation(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE && boxActivatedAt == 0 && reinterpret_cast<HWND>(wParam) != repairWindow)
-        boxActivatedAt = Now();
+BOOL CALLBACK NoteStaticText(HWND child, LPARAM) {
+    char className[16];
+    if (GetClassNameA(child, className, sizeof className) && lstrcmpiA(className, "Static") == 0 &&
+        (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+        char text[512];
+        GetWindowTextA(child, text, sizeof text);
+        endingBox.text += (endingBox.text.empty() ? "" : "|") + std::string(text);
+    }
+    return TRUE;
+}
+
+// Notes the time at which the first window other than the repair window becomes active
+// on this thread, reads its text and answers it with OK, which the box's own loop then
+// handles.
+LRESULT CALLBACK AnswerEndingBox(int code, WPARAM wParam, LPARAM lParam) {
+    HWND window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && endingBox.activatedAt == 0 && window != endingBox.repairWindow) {
+        endingBox.activatedAt = Now();
+        EnumChildWindows(window, NoteStaticText, 0);
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -53,23 +74,23 @@ Measurement MeasureWholeRun(const std::string& root) {
     form->Show();
     if (!PumpUntil([&] { return GetActiveWindow() == form->Handle(); }))
         throw std::runtime_error("the repair window never became active");
-    repairWindow = form->Handle();
-    platform::unique_hhook hook(SetWindowsHookExA(WH_CBT, NoteBoxActivation, nullptr, GetCurrentThreadId()));
+    endingBox = EndingBox{};
+    endingBox.repairWindow = form->Handle();
+    platform::unique_hhook hook(SetWindowsHookExA(WH_CBT, AnswerEndingBox, nullptr, GetCurrentThreadId()));
     if (!hook) throw std::runtime_error("can't watch for the box that ends the run");
-    BoxWatcher watcher(GetCurrentThreadId(), Answer::ClickOk, form->Handle());
 
     double pressed = Now();
     PostClick(form->Button1->Handle());
-    auto failed = [&] {
-        std::vector<SeenBox> seen = watcher.Seen();
-        return !seen.empty() && seen.front().text != finished;
-    };
-    bool ended = PumpUntil([&] { return classlib::Application->Terminated() || failed(); }, longestRunMs);
-    std::vector<SeenBox> seen = watcher.Seen();
-    if (!ended || seen.empty() || seen.front().text != finished)
-        throw std::runtime_error("the run did not finish: " +
-                                 (seen.empty() ? std::string("no box appeared") : "it showed \"" + seen.front().text + "\""));
-    return MeasuredNow(boxActivatedAt - pressed);
+    // The click runs the whole repair in the button's handler, so this loop only starts it
+    // and, once the box has been answered, sees the program end or the window stay open.
+    bool ended = PumpUntil(
+        [&] { return classlib::Application->Terminated() || (endingBox.activatedAt != 0 && endingBox.text != finished); },
+        longestRunMs);
+    if (!ended || endingBox.text != finished)
+        throw std::runtime_error("the run did not finish: " + (endingBox.activatedAt == 0
+                                                                    ? std::string("no box appeared")
+                                                                    : "it showed \"" + endingBox.text + "\""));
+    return MeasuredNow(endingBox.activatedAt - pressed);
 }
 
 }  // namespace benchmark

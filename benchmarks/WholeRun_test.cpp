@@ -8,11 +8,14 @@
 
 namespace {
 
-// The two sides of the benchmark must do the same work: the program's run through its
-// window and the bare engine leave every database alike.
-TEST(WholeRun, LeavesTheDataAsTheBareEngineDoesAndTimesTheRun) {
+// The sides of the benchmark must do the same work: the program's run through its
+// window, with its user stored at the usual iterations or at one, and the bare engine
+// leave every database alike.
+class WholeRun : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(WholeRun, LeavesTheDataAsTheBareEngineDoesAndTimesTheRun) {
     installation::TempFolder folder("whole");
-    benchmark::MakeBenchInstallation(folder / "made", 3, 60);
+    benchmark::MakeBenchInstallation(folder / "made", 3, 60, GetParam());
     benchmark::CopyBenchInstallation(folder / "made", folder / "whole", 3);
     benchmark::CopyBenchInstallation(folder / "made", folder / "bare", 3);
 
@@ -29,5 +32,10 @@ TEST(WholeRun, LeavesTheDataAsTheBareEngineDoesAndTimesTheRun) {
         EXPECT_EQ(installation::ReadProcedures(whole[i]), installation::ReadProcedures(bare[i]));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredIterations, WholeRun, testing::Values(benchmark::storedIterations, std::uint64_t{1}),
+                         [](const testing::TestParamInfo<std::uint64_t>& info) {
+                             return "UserAt" + std::to_string(info.param) + "Iterations";
+                         });
 
 }  // namespace

@@ -90,6 +90,11 @@ void InReadTransaction(sqlite3* database, const std::string& what, const std::fu
     // Ending a transaction that only read can't lose anything: it is rolled back on every
     // way out where it was not committed, also where the engine refuses to commit.
     platform::scope_exit rollBack([database] { sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr); });
+    // Reading the schema version takes the file's shared lock before any statement is
+    // prepared, so that a connection's first prepare reads the schema inside this
+    // transaction instead of under a lock of its own: every taking of the lock makes the
+    // engine look for a hot journal and a write-ahead log beside the file.
+    CheckEngine(database, sqlite3_exec(database, "PRAGMA schema_version", nullptr, nullptr, nullptr), what);
     body();
     if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) rollBack.release();
 }

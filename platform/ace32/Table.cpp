@@ -152,10 +152,12 @@ std::unique_ptr<ace_table> OpenTable(ace_connection& connection, const std::stri
         table->ownDatabase = OpenDatabaseFile(file, what + " in " + Quoted(file));
         table->database = table->ownDatabase.get();
     }
-    InReadTransaction(table->database, what, [&] {
+    // The file's first read, where a damaged or locked file shows, names the file.
+    const std::string whereWhat = what + " in " + Quoted(connection.path);
+    InReadTransaction(table->database, whereWhat, [&] {
         std::optional<std::string> storedName;
         if (!(connection.isDictionary && IsDictionaryOwnTable(name)))
-            storedName = StoredTableName(table->database, utf8Name, what + " in " + Quoted(connection.path));
+            storedName = StoredTableName(table->database, utf8Name, whereWhat);
         if (!storedName)
             throw ClientError(ACE_ERR_NOT_FOUND, what + " does not exist in " + Quoted(connection.path));
 

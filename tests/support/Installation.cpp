@@ -17,7 +17,6 @@ namespace {
 using sqlite::unique_database;
 using sqlite::unique_statement;
 
-constexpr std::uint64_t userIterations = 4096;
 constexpr std::size_t userSaltSize = 16;
 
 void Check(sqlite3* database, int result, const std::string& what) {
@@ -80,11 +79,11 @@ void AddUser(sqlite3* database, const User& user) {
             "CREATE TABLE IF NOT EXISTS dd_users(name TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB NOT NULL, "
             "iterations INTEGER NOT NULL, hash BLOB NOT NULL)");
     std::vector<std::uint8_t> salt = ace32::RandomBytes(userSaltSize);
-    ace32::PasswordHash hash = ace32::DerivePasswordHash(user.password, salt, userIterations);
+    ace32::PasswordHash hash = ace32::DerivePasswordHash(user.password, salt, user.iterations);
     unique_statement insert = Prepare(database, "INSERT INTO dd_users VALUES (?1, ?2, ?3, ?4)");
     BindText(insert.get(), 1, user.name);
     sqlite3_bind_blob(insert.get(), 2, salt.data(), static_cast<int>(salt.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(insert.get(), 3, static_cast<sqlite3_int64>(userIterations));
+    sqlite3_bind_int64(insert.get(), 3, static_cast<sqlite3_int64>(user.iterations));
     sqlite3_bind_blob(insert.get(), 4, hash.data(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
     Check(database, sqlite3_step(insert.get()), "adding user " + user.name);
 }

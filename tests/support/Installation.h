@@ -20,6 +20,8 @@ using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 struct User {
     std::string name;
     std::string password;
+    // The key stretching a login of this user takes; each user keeps its own.
+    std::uint64_t iterations = 4096;
 };
 
 // One row of MWPRO; an empty optional is a null value.
@@ -57,7 +59,7 @@ void AddStoredDataPath(const std::string& directory, const std::string& bytes);
 // Creates directory\MWDDF.ADD as described; returns the dictionary's path.
 std::string MakeDatabase(const std::string& directory, const Database& database);
 
-// Adds a user with a random 16-byte salt and 4096 iterations to the dictionary's
+// Adds a user with a random 16-byte salt and the user's iterations to the dictionary's
 // dd_users, which is created when missing.
 void AddUser(const std::string& dictionary, const User& user);
 
