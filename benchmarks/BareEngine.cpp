@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "Installation.h"
+#include "installation/Installation.h"
 #include "SqliteHandles.h"
 
 namespace benchmark {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BenchInstallation.h"
-#include "TempFolder.h"
+#include "installation/TempFolder.h"
 
 namespace {
 

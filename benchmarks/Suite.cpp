@@ -9,7 +9,7 @@
 
 #include "BenchInstallation.h"
 #include "Pbkdf2.h"
-#include "TempFolder.h"
+#include "installation/TempFolder.h"
 #include "WinHandles.h"
 
 namespace benchmark {

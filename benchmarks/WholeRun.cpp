@@ -10,7 +10,7 @@
 #include "Registry.h"
 #include "Unit1.h"
 #include "WinHandles.h"
-#include "WindowTesting.h"
+#include "window/WindowTesting.h"
 
 namespace benchmark {
 namespace {

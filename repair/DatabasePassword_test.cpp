@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "AdsConnection.h"
-#include "Installation.h"
-#include "ProgramTesting.h"
-#include "TempFolder.h"
+#include "installation/Installation.h"
+#include "program/ProgramTesting.h"
+#include "installation/TempFolder.h"
 
 using namespace repair_testing;
 

@@ -8,11 +8,11 @@
 #include <map>
 #include <tuple>
 
-#include "Installation.h"
-#include "ProgramTesting.h"
-#include "TempFolder.h"
+#include "installation/Installation.h"
+#include "program/ProgramTesting.h"
+#include "installation/TempFolder.h"
 #include "WinHandles.h"
-#include "WindowTesting.h"
+#include "window/WindowTesting.h"
 
 using namespace repair_testing;
 

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "Forms.h"
-#include "RepairTesting.h"
+#include "repair/RepairTesting.h"
 #include "Unit1.h"
-#include "WindowTesting.h"
+#include "window/WindowTesting.h"
 
 using namespace repair_testing;
 using installation::Value;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WinHandles.h"
-#include "WindowTesting.h"
+#include "window/WindowTesting.h"
 
 using namespace classlib_testing;
 

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "AceTestSupport.h"
-#include "Installation.h"
+#include "client/AceTestSupport.h"
+#include "installation/Installation.h"
 #include "SqliteHandles.h"
-#include "TempFolder.h"
+#include "installation/TempFolder.h"
 
 using namespace ace32_test;
 using installation::TempFolder;

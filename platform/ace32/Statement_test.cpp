@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "AceTestSupport.h"
-#include "Installation.h"
-#include "TempFolder.h"
+#include "client/AceTestSupport.h"
+#include "installation/Installation.h"
+#include "installation/TempFolder.h"
 
 using namespace ace32_test;
 using installation::Procedure;

@@ -7,8 +7,8 @@
 #include "AdsErrors.h"
 #include "AdsQuery.h"
 #include "AdsTable.h"
-#include "ComponentTesting.h"
-#include "TempFolder.h"
+#include "components/ComponentTesting.h"
+#include "installation/TempFolder.h"
 
 using classlib::TComponent;
 using classlib::TPropertyValue;

@@ -1,8 +1,8 @@
 // The program killed while a database's fix statement runs: the statement is atomic, so
 // that database is wholly fixed or untouched, and the next run completes the work.
 
-#include "FaultTesting.h"
-#include "ProgramTesting.h"
+#include "repair/FaultTesting.h"
+#include "program/ProgramTesting.h"
 #include "WinHandles.h"
 
 using namespace faults;

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "FaultTesting.h"
+#include "repair/FaultTesting.h"
 #include "Quorvane.h"
 #include "SqliteHandles.h"
 #include "Unit1.h"

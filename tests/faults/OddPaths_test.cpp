@@ -1,7 +1,7 @@
 // Odd root data paths in the registry and odd data paths in MWDBLIST: where they name a
 // database, it is found and fixed; where they name nothing, a clear error.
 
-#include "FaultTesting.h"
+#include "repair/FaultTesting.h"
 #include "Unit1.h"
 
 using namespace faults;

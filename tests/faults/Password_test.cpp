@@ -4,8 +4,8 @@
 #include <atomic>
 #include <thread>
 
-#include "FaultTesting.h"
-#include "ProgramTesting.h"
+#include "repair/FaultTesting.h"
+#include "program/ProgramTesting.h"
 #include "Quorvane.h"
 #include "WinHandles.h"
 

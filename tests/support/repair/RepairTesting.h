@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "Installation.h"
-#include "TempFolder.h"
-#include "WindowTesting.h"
+#include "installation/Installation.h"
+#include "installation/TempFolder.h"
+#include "window/WindowTesting.h"
 
 namespace installation {
 // Shows a row in a failed check as its code, type and flag.

@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string>
 
-#include "Installation.h"
+#include "installation/Installation.h"
 
 namespace {
 
