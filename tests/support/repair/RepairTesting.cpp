@@ -29,16 +29,6 @@ std::string NameOf(Choices choices) {
            (choices.includeOutsideLabCharges ? "WithOutsideLab" : "WithoutOutsideLab");
 }
 
-void RecordRootDataPath(const std::string& path) {
-    RecordRootDataPath(REG_SZ, std::string(path.c_str(), path.size() + 1));
-}
-
-void RecordRootDataPath(DWORD type, const std::string& data) {
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Zizuzadu", "Root Data Path", type, data.data(),
-                              static_cast<DWORD>(data.size())),
-              ERROR_SUCCESS);
-}
-
 void StorePassword(const std::string& password) {
     std::wstring wide(password.size(), L'\0');
     wide.resize(MultiByteToWideChar(CP_ACP, 0, password.data(), static_cast<int>(password.size()), wide.data(),

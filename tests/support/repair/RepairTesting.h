@@ -17,6 +17,7 @@
 
 #include "installation/Installation.h"
 #include "installation/TempFolder.h"
+#include "registry/RootDataPath.h"
 #include "window/WindowTesting.h"
 
 namespace installation {
@@ -39,10 +40,7 @@ void PrintTo(Choices choices, std::ostream* out);
 // The boxes' states as a test name: "NullOnlyWithoutOutsideLab" and the like.
 std::string NameOf(Choices choices);
 
-// Records HKCU\Software\Zizuzadu "Root Data Path" as REG_SZ holding path.
-void RecordRootDataPath(const std::string& path);
-// Records the value with a type and data, exactly these bytes, of the test's choosing.
-void RecordRootDataPath(DWORD type, const std::string& data);
+using registry_test::RecordRootDataPath;
 // Stores password, in the ANSI code page, as the database password of the current user.
 void StorePassword(const std::string& password);
 // Removes the registry section of the billing system and the stored password.
