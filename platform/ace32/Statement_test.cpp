@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "client/AceTestSupport.h"
+#include "installation/FixStatement.h"
 #include "installation/Installation.h"
 #include "installation/TempFolder.h"
 
@@ -11,16 +12,6 @@ using installation::Procedure;
 using installation::TempFolder;
 
 namespace {
-
-const std::string lineNullOnly = "[Bill_Patient] is null";
-const std::string lineNullOrFalse = "([Bill_Patient] is null or [Bill_Patient] = False)";
-const std::string lineWithoutLab = "and (Position([Type] in 'ABCGH') > 0)";
-const std::string lineWithLab = "and (Position([Type] in 'ABCDGH') > 0)";
-
-std::string FixStatement(bool falseToTrue, bool outsideLab) {
-    return "Update MWPRO Set [Bill_Patient] = True Where\r\n" + (falseToTrue ? lineNullOrFalse : lineNullOnly) +
-           "\r\n" + (outsideLab ? lineWithLab : lineWithoutLab) + "\r\n";
-}
 
 // Every type with every flag: types A, B, C, D, G, H, another and null; flags null,
 // False and True.
@@ -76,7 +67,7 @@ TEST_F(Statement, FixStatementsChangeExactlyTheRowsTheyName) {
         installation::Database database;
         database.procedures = EveryKindOfProcedure();
         std::string dictionary = installation::MakeDatabase(folder.Path(), database);
-        std::string text = FixStatement(c.falseToTrue, c.outsideLab);
+        std::string text = installation::FixStatementText({c.falseToTrue, c.outsideLab});
         ASSERT_EQ(text.size(), c.length);
         unique_connection connection = Connect(dictionary);
         unique_statement statement;
@@ -228,7 +219,7 @@ TEST(ParameterScan, CountsParametersOutsideQuotesBracketsAndComments) {
 TEST(ParameterScan, EveryPrefixOfTheFixStatementsHoldsNoParameter) {
     for (bool falseToTrue : {false, true}) {
         for (bool outsideLab : {false, true}) {
-            std::string text = FixStatement(falseToTrue, outsideLab);
+            std::string text = installation::FixStatementText({falseToTrue, outsideLab});
             for (size_t length = 0; length <= text.size(); ++length) {
                 std::string prefix = text.substr(0, length);
                 SCOPED_TRACE(prefix);

@@ -15,14 +15,14 @@ void PrintTo(const Procedure& procedure, std::ostream* out) {
          << (procedure.billPatient ? (*procedure.billPatient ? "True" : "False") : "null");
 }
 
-}  // namespace installation
-
-namespace repair_testing {
-
-void PrintTo(Choices choices, std::ostream* out) {
+void PrintTo(FixChoices choices, std::ostream* out) {
     *out << "Change False to True " << (choices.changeFalseToTrue ? "checked" : "unchecked")
          << ", Include Outside Lab Charges " << (choices.includeOutsideLabCharges ? "checked" : "unchecked");
 }
+
+}  // namespace installation
+
+namespace repair_testing {
 
 std::string NameOf(Choices choices) {
     return std::string(choices.changeFalseToTrue ? "ChangeFalse" : "NullOnly") +

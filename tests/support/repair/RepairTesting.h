@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "installation/FixStatement.h"
 #include "installation/Installation.h"
 #include "installation/TempFolder.h"
 #include "registry/RootDataPath.h"
@@ -23,6 +24,8 @@
 namespace installation {
 // Shows a row in a failed check as its code, type and flag.
 void PrintTo(const Procedure& procedure, std::ostream* out);
+// Prints the boxes' states, for failures.
+void PrintTo(FixChoices choices, std::ostream* out);
 }  // namespace installation
 
 namespace repair_testing {
@@ -30,13 +33,8 @@ namespace repair_testing {
 using installation::Procedure;
 
 // The two boxes of the window.
-struct Choices {
-    bool changeFalseToTrue = false;       // "Change False to True"
-    bool includeOutsideLabCharges = false;  // "Include Outside Lab Charges"
-};
+using Choices = installation::FixChoices;
 
-// Prints the boxes' states, for failures.
-void PrintTo(Choices choices, std::ostream* out);
 // The boxes' states as a test name: "NullOnlyWithoutOutsideLab" and the like.
 std::string NameOf(Choices choices);
 
