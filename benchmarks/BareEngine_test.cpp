@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "BenchInstallation.h"
+#include "installation/ProcedureCodes.h"
 #include "installation/TempFolder.h"
 
 namespace {
 
-// What the fix statement makes of MWPRO with both check boxes unchecked.
-std::vector<installation::Procedure> Fixed(std::vector<installation::Procedure> procedures) {
-    for (auto& procedure : procedures)
-        if (!procedure.billPatient && procedure.type && !procedure.type->empty() &&
-            std::string("ABCGH").find(*procedure.type) != std::string::npos)
-            procedure.billPatient = true;
-    return procedures;
-}
+using installation::Fixed;
 
 TEST(BareEngine, SetsTheFlagOfExactlyTheRowsTheFixStatementMatchesInEveryDatabase) {
     installation::TempFolder folder("bare");

@@ -41,25 +41,6 @@ void ForgetUserSettings() {
     CredDeleteA(repair::passwordTarget, CRED_TYPE_GENERIC, 0);
 }
 
-std::vector<Procedure> EveryKindOfProcedure() {
-    std::vector<Procedure> procedures;
-    const std::optional<std::string> types[] = {"A", "B", "C", "D", "G", "H", "X", std::nullopt};
-    const std::optional<bool> flags[] = {std::nullopt, false, true};
-    for (const auto& type : types)
-        for (const auto& flag : flags) procedures.push_back({"P" + std::to_string(procedures.size()), type, flag});
-    return procedures;
-}
-
-std::vector<Procedure> Fixed(std::vector<Procedure> procedures, Choices choices) {
-    const std::string letters = choices.includeOutsideLabCharges ? "ABCDGH" : "ABCGH";
-    for (Procedure& procedure : procedures) {
-        bool flagMatches = !procedure.billPatient || (choices.changeFalseToTrue && !*procedure.billPatient);
-        bool typeMatches = procedure.type && letters.find(*procedure.type) != std::string::npos;
-        if (flagMatches && typeMatches) procedure.billPatient = true;
-    }
-    return procedures;
-}
-
 CurrentDirectory::CurrentDirectory(const std::string& directory) {
     char current[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, current);

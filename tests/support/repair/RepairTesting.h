@@ -17,6 +17,7 @@
 
 #include "installation/FixStatement.h"
 #include "installation/Installation.h"
+#include "installation/ProcedureCodes.h"
 #include "installation/TempFolder.h"
 #include "registry/RootDataPath.h"
 #include "window/WindowTesting.h"
@@ -44,11 +45,8 @@ void StorePassword(const std::string& password);
 // Removes the registry section of the billing system and the stored password.
 void ForgetUserSettings();
 
-// Procedure codes of the types A, B, C, D, G, H, X and null, each with the flag null,
-// False and True.
-std::vector<Procedure> EveryKindOfProcedure();
-// The rows as the fix statement that choices select leaves them.
-std::vector<Procedure> Fixed(std::vector<Procedure> procedures, Choices choices = {});
+using installation::EveryKindOfProcedure;
+using installation::Fixed;
 
 // Makes directory the process's current directory while it lives.
 class CurrentDirectory {
