@@ -9,8 +9,8 @@
 
 #include "BenchInstallation.h"
 #include "Pbkdf2.h"
-#include "installation/TempFolder.h"
 #include "WinHandles.h"
+#include "installation/TempFolder.h"
 
 namespace benchmark {
 namespace {

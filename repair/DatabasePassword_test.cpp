@@ -7,8 +7,8 @@
 
 #include "AdsConnection.h"
 #include "installation/Installation.h"
-#include "program/ProgramTesting.h"
 #include "installation/TempFolder.h"
+#include "program/ProgramTesting.h"
 
 using namespace repair_testing;
 

@@ -8,11 +8,11 @@
 #include <map>
 #include <tuple>
 
+#include "WinHandles.h"
 #include "installation/Installation.h"
+#include "installation/TempFolder.h"
 #include "program/ProgramTesting.h"
 #include "registry/RootDataPath.h"
-#include "installation/TempFolder.h"
-#include "WinHandles.h"
 #include "window/WindowTesting.h"
 
 using namespace repair_testing;

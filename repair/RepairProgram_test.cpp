@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "DatabasePassword.h"
-#include "program/ProgramTesting.h"
 #include "Quorvane.h"
+#include "program/ProgramTesting.h"
 #include "repair/RepairTesting.h"
 #include "window/WindowTesting.h"
 

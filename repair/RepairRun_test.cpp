@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "Forms.h"
+#include "Unit1.h"
 #include "installation/FixStatement.h"
 #include "repair/RepairTesting.h"
-#include "Unit1.h"
 #include "window/WindowTesting.h"
 
 using namespace repair_testing;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/AceTestSupport.h"
 #include "AnsiText.h"
+#include "client/AceTestSupport.h"
 #include "installation/Installation.h"
 #include "installation/TempFolder.h"
 

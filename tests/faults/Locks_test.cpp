@@ -1,10 +1,10 @@
 // A database that another writer keeps locked for longer than the client waits.
 
-#include "repair/FaultTesting.h"
 #include "Quorvane.h"
 #include "Unit1.h"
 #include "ace32.h"
 #include "installation/OtherWriter.h"
+#include "repair/FaultTesting.h"
 
 using namespace faults;
 using namespace repair_testing;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "repair/RepairTesting.h"
 #include "installation/TempFolder.h"
+#include "repair/RepairTesting.h"
 
 namespace faults {
 
