@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "Installation.h"
 #include "SqliteHandles.h"
+#include "installation/Installation.h"
 
 namespace benchmark {
 namespace {

@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "Measurement.h"
+#include "installation/FixStatement.h"
 
 namespace benchmark {
 
 // The fix statement of a run with both check boxes as the window opens (unchecked), as
-// the engine takes it: Position(x in y) written as instr(y, x).
-inline constexpr const char* bareFixStatement =
-    "Update MWPRO Set [Bill_Patient] = True Where\r\n"
-    "[Bill_Patient] is null\r\n"
-    "and (instr('ABCGH', [Type]) > 0)\r\n";
+// the engine takes it: the last line's Position([Type] in 'ABCGH') written as
+// instr('ABCGH', [Type]).
+inline const std::string bareFixStatement = [] {
+    std::vector<std::string> lines = installation::FixStatementLines({});
+    return lines[0] + "\r\n" + lines[1] + "\r\n" + "and (instr('ABCGH', [Type]) > 0)\r\n";
+}();
 
 // Opens each dictionary file, executes statement in it and closes it again; throws
 // std::runtime_error with the engine's message when one fails.

@@ -6,24 +6,13 @@
 #include <set>
 
 #include "BenchInstallation.h"
-#include "TempFolder.h"
-#include "UniqueAny.h"
+#include "SqliteHandles.h"
+#include "installation/ProcedureCodes.h"
+#include "installation/TempFolder.h"
 
 namespace {
 
-void CloseDatabase(sqlite3* database) noexcept { sqlite3_close_v2(database); }
-void FinalizeStatement(sqlite3_stmt* statement) noexcept { sqlite3_finalize(statement); }
-using unique_database = platform::unique_any<platform::null_handle_traits<sqlite3*, &CloseDatabase>>;
-using unique_statement = platform::unique_any<platform::null_handle_traits<sqlite3_stmt*, &FinalizeStatement>>;
-
-// What the fix statement makes of MWPRO with both check boxes unchecked.
-std::vector<installation::Procedure> Fixed(std::vector<installation::Procedure> procedures) {
-    for (auto& procedure : procedures)
-        if (!procedure.billPatient && procedure.type && !procedure.type->empty() &&
-            std::string("ABCGH").find(*procedure.type) != std::string::npos)
-            procedure.billPatient = true;
-    return procedures;
-}
+using installation::Fixed;
 
 TEST(BareEngine, SetsTheFlagOfExactlyTheRowsTheFixStatementMatchesInEveryDatabase) {
     installation::TempFolder folder("bare");
@@ -60,11 +49,11 @@ TEST(BenchInstallation, EveryDatabaseStoresItsUserWithASaltOfItsOwnAtTheIteratio
     std::set<std::string> salts;
     for (const std::string& dictionary : dictionaries) {
         SCOPED_TRACE(dictionary);
-        unique_database database;
+        sqlite::unique_database database;
         ASSERT_EQ(sqlite3_open_v2(installation::EngineFileName(dictionary).c_str(), database.put(),
                                   SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
-        unique_statement query;
+        sqlite::unique_statement query;
         ASSERT_EQ(sqlite3_prepare_v2(database.get(), "SELECT name, salt, iterations FROM dd_users", -1, query.put(),
                                      nullptr),
                   SQLITE_OK)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Installation.h"
+#include "installation/Installation.h"
 
 namespace benchmark {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "BenchInstallation.h"
-#include "TempFolder.h"
 #include "WinHandles.h"
+#include "installation/TempFolder.h"
 
 namespace benchmark {
 namespace {

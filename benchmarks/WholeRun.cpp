@@ -7,10 +7,10 @@
 #include "BenchInstallation.h"
 #include "DatabasePassword.h"
 #include "Forms.h"
-#include "Registry.h"
 #include "Unit1.h"
 #include "WinHandles.h"
-#include "WindowTesting.h"
+#include "registry/RootDataPath.h"
+#include "window/WindowTesting.h"
 
 namespace benchmark {
 namespace {
@@ -51,20 +51,11 @@ LRESULT CALLBACK AnswerEndingBox(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void SetRootDataPath(const std::string& root) {
-    platform::unique_hkey key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
-                        nullptr) != ERROR_SUCCESS ||
-        RegSetValueExA(key.get(), "Root Data Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(root.c_str()),
-                       static_cast<DWORD>(root.size() + 1)) != ERROR_SUCCESS)
-        throw std::runtime_error("can't set the root data path in the registry");
-}
-
 }  // namespace
 
 Measurement MeasureWholeRun(const std::string& root) {
     using namespace classlib_testing;
-    SetRootDataPath(root);
+    registry_test::RecordRootDataPath(root);
     std::string password = installationPassword;
     repair::StoreDatabasePassword(std::wstring(password.begin(), password.end()));
 

@@ -4,7 +4,7 @@
 
 #include "BareEngine.h"
 #include "BenchInstallation.h"
-#include "TempFolder.h"
+#include "installation/TempFolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "RegistryTestSupport.h"
+#include "registry/RegistryTestSupport.h"
 
 using namespace std::string_literals;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Registry.h"
-#include "RegistryTestSupport.h"
+#include "registry/RegistryTestSupport.h"
 
 using namespace std::string_literals;
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "AdsConnection.h"
-#include "Installation.h"
-#include "ProgramTesting.h"
-#include "TempFolder.h"
+#include "installation/Installation.h"
+#include "installation/TempFolder.h"
+#include "program/ProgramTesting.h"
 
 using namespace repair_testing;
 

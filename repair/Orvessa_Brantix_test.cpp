@@ -8,11 +8,12 @@
 #include <map>
 #include <tuple>
 
-#include "Installation.h"
-#include "ProgramTesting.h"
-#include "TempFolder.h"
 #include "WinHandles.h"
-#include "WindowTesting.h"
+#include "installation/Installation.h"
+#include "installation/TempFolder.h"
+#include "program/ProgramTesting.h"
+#include "registry/RootDataPath.h"
+#include "window/WindowTesting.h"
 
 using namespace repair_testing;
 
@@ -97,13 +98,7 @@ protected:
     void SetUp() override {
         installation::MakeRoot(folder / "data", {folder / "data\\db1"});
         installation::MakeDatabase(folder / "data\\db1", {});
-        platform::unique_hkey key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zizuzadu", 0, nullptr, 0, KEY_WRITE, nullptr, key.put(),
-                                  nullptr),
-                  ERROR_SUCCESS);
-        std::string root = folder / "data";
-        RegSetValueExA(key.get(), "Root Data Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(root.c_str()),
-                       static_cast<DWORD>(root.size() + 1));
+        registry_test::RecordRootDataPath(folder / "data");
     }
     void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zizuzadu"); }
 };

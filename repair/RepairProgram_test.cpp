@@ -12,10 +12,10 @@
 #include <optional>
 
 #include "DatabasePassword.h"
-#include "ProgramTesting.h"
 #include "Quorvane.h"
-#include "RepairTesting.h"
-#include "WindowTesting.h"
+#include "program/ProgramTesting.h"
+#include "repair/RepairTesting.h"
+#include "window/WindowTesting.h"
 
 using namespace repair_testing;
 using classlib_testing::SeenBox;

@@ -9,9 +9,10 @@
 #include <functional>
 
 #include "Forms.h"
-#include "RepairTesting.h"
 #include "Unit1.h"
-#include "WindowTesting.h"
+#include "installation/FixStatement.h"
+#include "repair/RepairTesting.h"
+#include "window/WindowTesting.h"
 
 using namespace repair_testing;
 using installation::Value;
@@ -81,14 +82,10 @@ TEST_P(EmptyList, StillBuildsTheStatementFromTheBoxesFinishesAndCloses) {
     installation.ListAndRecord({});
     Choose(choices);
     ExpectFinished(PressRunFix());
-    const std::vector<std::string> expected = {
-        "Update MWPRO Set [Bill_Patient] = True Where",
-        choices.changeFalseToTrue ? "([Bill_Patient] is null or [Bill_Patient] = False)" : "[Bill_Patient] is null",
-        choices.includeOutsideLabCharges ? "and (Position([Type] in 'ABCDGH') > 0)" : "and (Position([Type] in 'ABCGH') > 0)"};
     std::vector<std::string> lines;
     for (int i = 0; i < Form1->qryFix->SQL().Count(); ++i) lines.push_back(Form1->qryFix->SQL()[i]);
-    EXPECT_EQ(lines, expected);
-    EXPECT_EQ(Form1->qryFix->SQL().Text(), expected[0] + "\r\n" + expected[1] + "\r\n" + expected[2] + "\r\n");
+    EXPECT_EQ(lines, installation::FixStatementLines(choices));
+    EXPECT_EQ(Form1->qryFix->SQL().Text(), installation::FixStatementText(choices));
     EXPECT_EQ(Form1->qryFix->SQL().Text().size(), length);
     EXPECT_EQ(Form1->AdsConnection2->ConnectPath(), "") << "a database connection was made";
 }
@@ -362,7 +359,7 @@ TEST_F(RepairRun, WithoutARootDataPathReadsNeitherBox) {
     Choose({true, true});
     ExpectError(PressRunFix(), "dbList: One of the DatabaseName property or the AdsConnection property must have a value.");
     ASSERT_EQ(Form1->qryFix->SQL().Count(), 1) << "the statement was built";
-    EXPECT_EQ(Form1->qryFix->SQL()[0], "Update MWPRO Set [Bill_Patient] = True Where");
+    EXPECT_EQ(Form1->qryFix->SQL()[0], installation::FixStatementLines({})[0]);
 }
 
 // ---- A failure at the third of five databases, mended, and "Run Fix" pressed again.

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "WinHandles.h"
-#include "WindowTesting.h"
+#include "installation/FixStatement.h"
+#include "window/WindowTesting.h"
 
 using namespace classlib_testing;
 
@@ -122,7 +123,7 @@ TEST_F(RepairWindow, HoldsTheDatabaseComponentsAndConnectsNothing) {
     EXPECT_EQ(Form1->dbList->TableName(), "MWDBLIST");
     EXPECT_EQ(Form1->tblOptions->TableName(), "MWOPT");
     ASSERT_EQ(Form1->qryFix->SQL().Count(), 1);
-    EXPECT_EQ(Form1->qryFix->SQL()[0], "Update MWPRO Set [Bill_Patient] = True Where");
+    EXPECT_EQ(Form1->qryFix->SQL()[0], installation::FixStatementLines({})[0]);
 
     for (TAdsConnection* connection : {Form1->AdsConnection1, Form1->AdsConnection2}) {
         EXPECT_FALSE(connection->IsConnected()) << connection->Name();

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AceTestSupport.h"
 #include "AnsiText.h"
-#include "Installation.h"
-#include "TempFolder.h"
+#include "client/AceTestSupport.h"
+#include "installation/Installation.h"
+#include "installation/TempFolder.h"
 
 using namespace ace32_test;
 using installation::TempFolder;

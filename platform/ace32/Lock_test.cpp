@@ -1,37 +1,21 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 
-#include "AceTestSupport.h"
-#include "Installation.h"
-#include "SqliteHandles.h"
-#include "TempFolder.h"
+#include "client/AceTestSupport.h"
+#include "installation/Installation.h"
+#include "installation/OtherWriter.h"
+#include "installation/TempFolder.h"
 
 using namespace ace32_test;
+using installation::OtherWriter;
 using installation::TempFolder;
 
 namespace {
 
 constexpr uint32_t busyTimeout = 150;
-
-// Another writer: a direct engine connection to a file, holding a lock while it lives.
-class OtherWriter {
-public:
-    OtherWriter(const std::string& path, const char* begin) {
-        EXPECT_EQ(sqlite3_open(installation::EngineFileName(path).c_str(), database_.put()), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(database_.get(), begin, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(database_.get());
-    }
-    ~OtherWriter() {
-        sqlite3_exec(database_.get(), "COMMIT", nullptr, nullptr, nullptr);
-    }
-
-private:
-    sqlite::unique_database database_;
-};
 
 class Lock : public ::testing::Test {
 protected:

@@ -1,38 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <string_view>
-
-#include "AceTestSupport.h"
-#include "Installation.h"
-#include "TempFolder.h"
+#include "client/AceTestSupport.h"
+#include "installation/FixStatement.h"
+#include "installation/Installation.h"
+#include "installation/ProcedureCodes.h"
+#include "installation/TempFolder.h"
 
 using namespace ace32_test;
+using installation::EveryKindOfProcedure;
 using installation::Procedure;
 using installation::TempFolder;
 
 namespace {
-
-const std::string lineNullOnly = "[Bill_Patient] is null";
-const std::string lineNullOrFalse = "([Bill_Patient] is null or [Bill_Patient] = False)";
-const std::string lineWithoutLab = "and (Position([Type] in 'ABCGH') > 0)";
-const std::string lineWithLab = "and (Position([Type] in 'ABCDGH') > 0)";
-
-std::string FixStatement(bool falseToTrue, bool outsideLab) {
-    return "Update MWPRO Set [Bill_Patient] = True Where\r\n" + (falseToTrue ? lineNullOrFalse : lineNullOnly) +
-           "\r\n" + (outsideLab ? lineWithLab : lineWithoutLab) + "\r\n";
-}
-
-// Every type with every flag: types A, B, C, D, G, H, another and null; flags null,
-// False and True.
-std::vector<Procedure> EveryKindOfProcedure() {
-    std::vector<Procedure> procedures;
-    const std::optional<std::string> types[] = {"A", "B", "C", "D", "G", "H", "X", std::nullopt};
-    const std::optional<bool> flags[] = {std::nullopt, false, true};
-    for (const auto& type : types)
-        for (const auto& flag : flags)
-            procedures.push_back({"P" + std::to_string(procedures.size() + 1), type, flag});
-    return procedures;
-}
 
 class Statement : public ::testing::Test {
 protected:
@@ -61,22 +40,22 @@ protected:
 
 TEST_F(Statement, FixStatementsChangeExactlyTheRowsTheyName) {
     struct Case {
-        bool falseToTrue, outsideLab;
+        installation::FixChoices choices;
         size_t length;
-        std::string_view letters;
     } cases[] = {
-        {false, false, 109, "ABCGH"},
-        {false, true, 110, "ABCDGH"},
-        {true, false, 137, "ABCGH"},
-        {true, true, 138, "ABCDGH"},
+        {{false, false}, 109},
+        {{false, true}, 110},
+        {{true, false}, 137},
+        {{true, true}, 138},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "false to true " << c.falseToTrue << ", outside lab " << c.outsideLab);
+        SCOPED_TRACE(testing::Message() << "false to true " << c.choices.changeFalseToTrue << ", outside lab "
+                                        << c.choices.includeOutsideLabCharges);
         TempFolder folder("ace-fix");
         installation::Database database;
         database.procedures = EveryKindOfProcedure();
         std::string dictionary = installation::MakeDatabase(folder.Path(), database);
-        std::string text = FixStatement(c.falseToTrue, c.outsideLab);
+        std::string text = installation::FixStatementText(c.choices);
         ASSERT_EQ(text.size(), c.length);
         unique_connection connection = Connect(dictionary);
         unique_statement statement;
@@ -85,6 +64,7 @@ TEST_F(Statement, FixStatementsChangeExactlyTheRowsTheyName) {
         ASSERT_EQ(AceExecute(statement.get(), &changed), ACE_OK) << LastErrorText();
 
         std::vector<Procedure> before = EveryKindOfProcedure();
+        std::vector<Procedure> expected = installation::Fixed(before, c.choices);
         std::vector<Procedure> after = installation::ReadProcedures(dictionary);
         ASSERT_EQ(after.size(), before.size());
         uint64_t expectedChanges = 0;
@@ -92,14 +72,8 @@ TEST_F(Statement, FixStatementsChangeExactlyTheRowsTheyName) {
             const Procedure& row = before[i];
             SCOPED_TRACE(testing::Message() << row.code << " type " << row.type.value_or("null") << " flag "
                                             << (row.billPatient ? (*row.billPatient ? "True" : "False") : "null"));
-            bool matchesFlag = !row.billPatient || (c.falseToTrue && !*row.billPatient);
-            bool matchesType = row.type && c.letters.find(*row.type) != std::string_view::npos;
-            Procedure expected = row;
-            if (matchesFlag && matchesType) {
-                expected.billPatient = true;
-                ++expectedChanges;
-            }
-            EXPECT_EQ(after[i], expected);
+            if (expected[i] != row) ++expectedChanges;
+            EXPECT_EQ(after[i], expected[i]);
         }
         EXPECT_EQ(changed, expectedChanges);
         // Executed again, it finds nothing more to change.
@@ -228,7 +202,7 @@ TEST(ParameterScan, CountsParametersOutsideQuotesBracketsAndComments) {
 TEST(ParameterScan, EveryPrefixOfTheFixStatementsHoldsNoParameter) {
     for (bool falseToTrue : {false, true}) {
         for (bool outsideLab : {false, true}) {
-            std::string text = FixStatement(falseToTrue, outsideLab);
+            std::string text = installation::FixStatementText({falseToTrue, outsideLab});
             for (size_t length = 0; length <= text.size(); ++length) {
                 std::string prefix = text.substr(0, length);
                 SCOPED_TRACE(prefix);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "AceTestSupport.h"
-#include "Installation.h"
-#include "TempFolder.h"
+#include "client/AceTestSupport.h"
+#include "installation/Installation.h"
+#include "installation/TempFolder.h"
 
 using namespace ace32_test;
 using installation::TempFolder;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ProbeForm.h"
-#include "WindowTesting.h"
+#include "window/ProbeForm.h"
+#include "window/WindowTesting.h"
 
 using namespace classlib;
 using namespace classlib_testing;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ProbeForm.h"
+#include "window/ProbeForm.h"
 
 using namespace classlib;
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "Dialogs.h"
-#include "ProbeForm.h"
-#include "WindowTesting.h"
+#include "window/ProbeForm.h"
+#include "window/WindowTesting.h"
 
 using namespace classlib;
 using namespace classlib_testing;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RegistryTestSupport.h"
+#include "registry/RegistryTestSupport.h"
 
 using namespace std::string_literals;
 

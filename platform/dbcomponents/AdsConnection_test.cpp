@@ -7,8 +7,9 @@
 #include "AdsErrors.h"
 #include "AdsQuery.h"
 #include "AdsTable.h"
-#include "ComponentTesting.h"
-#include "TempFolder.h"
+#include "components/ComponentTesting.h"
+#include "installation/FixStatement.h"
+#include "installation/TempFolder.h"
 
 using classlib::TComponent;
 using classlib::TPropertyValue;
@@ -16,9 +17,6 @@ using namespace component_testing;
 using namespace dbcomponents;
 
 namespace {
-
-const std::string fixLines[] = {"Update MWPRO Set [Bill_Patient] = True Where", "[Bill_Patient] is null",
-                                "and (Position([Type] in 'ABCGH') > 0)"};
 
 // The database side of the window: a connection with its table and query.
 class ConnectionTest : public testing::Test {
@@ -32,7 +30,7 @@ protected:
         options->SetTableName("MWOPT");
         fix->SetName("qryFix");
         fix->SetAdsConnection(connection);
-        for (const std::string& line : fixLines) fix->SQL().Add(line);
+        for (const std::string& line : installation::FixStatementLines({})) fix->SQL().Add(line);
     }
 
     installation::TempFolder folder{"connection"};

@@ -4,8 +4,9 @@
 
 #include "AdsConnection.h"
 #include "AdsTable.h"
-#include "ComponentTesting.h"
-#include "TempFolder.h"
+#include "components/ComponentTesting.h"
+#include "installation/FixStatement.h"
+#include "installation/TempFolder.h"
 
 using classlib::TComponent;
 using classlib::TPropertyValue;
@@ -96,9 +97,7 @@ TEST_F(QueryTest, FixStatementChangesTheProcedureCodesOfADictionary) {
                            {"P4", "G", true},         {"P5", std::nullopt, std::nullopt}};
     connection->SetConnectPath(installation::MakeDatabase(folder / "db", database));
     query->SQL().Clear();
-    query->SQL().Add("Update MWPRO Set [Bill_Patient] = True Where");
-    query->SQL().Add("([Bill_Patient] is null or [Bill_Patient] = False)");
-    query->SQL().Add("and (Position([Type] in 'ABCGH') > 0)");
+    for (const std::string& line : installation::FixStatementLines({.changeFalseToTrue = true})) query->SQL().Add(line);
     query->ExecSQL();
     EXPECT_EQ(installation::ReadProcedures(connection->ConnectPath()),
               (std::vector<installation::Procedure>{{"P1", "A", true},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AdsConnection.h"
-#include "ComponentTesting.h"
-#include "TempFolder.h"
+#include "components/ComponentTesting.h"
+#include "installation/TempFolder.h"
 
 using classlib::TComponent;
 using namespace component_testing;

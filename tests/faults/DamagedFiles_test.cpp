@@ -1,9 +1,9 @@
 // Damaged and protected files where the run expects databases: each ends the run with a
 // clear error, and nothing changes but the databases before the damaged one.
 
-#include "FaultTesting.h"
 #include "Quorvane.h"
 #include "Unit1.h"
+#include "repair/FaultTesting.h"
 
 using namespace faults;
 using namespace repair_testing;

@@ -1,9 +1,9 @@
 // The program killed while a database's fix statement runs: the statement is atomic, so
 // that database is wholly fixed or untouched, and the next run completes the work.
 
-#include "FaultTesting.h"
-#include "ProgramTesting.h"
 #include "WinHandles.h"
+#include "program/ProgramTesting.h"
+#include "repair/FaultTesting.h"
 
 using namespace faults;
 using namespace repair_testing;

@@ -1,37 +1,18 @@
 // A database that another writer keeps locked for longer than the client waits.
 
-#include <sqlite3.h>
-
-#include "FaultTesting.h"
 #include "Quorvane.h"
-#include "SqliteHandles.h"
 #include "Unit1.h"
 #include "ace32.h"
+#include "installation/OtherWriter.h"
+#include "repair/FaultTesting.h"
 
 using namespace faults;
 using namespace repair_testing;
+using installation::OtherWriter;
 
 namespace {
 
 constexpr uint32_t busyTimeout = 150;
-
-// Another writer: a direct engine connection holding a lock on a file while it lives.
-class OtherWriter {
-public:
-    OtherWriter(const std::string& path, const std::string& begin) {
-        EXPECT_EQ(sqlite3_open(installation::EngineFileName(path).c_str(), database_.put()), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(database_.get(), begin.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(database_.get());
-    }
-    ~OtherWriter() {
-        sqlite3_exec(database_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    OtherWriter(const OtherWriter&) = delete;
-    OtherWriter& operator=(const OtherWriter&) = delete;
-
-private:
-    sqlite::unique_database database_;
-};
 
 struct LockCase {
     const char* name;

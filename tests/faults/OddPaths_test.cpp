@@ -1,8 +1,8 @@
 // Odd root data paths in the registry and odd data paths in MWDBLIST: where they name a
 // database, it is found and fixed; where they name nothing, a clear error.
 
-#include "FaultTesting.h"
 #include "Unit1.h"
+#include "repair/FaultTesting.h"
 
 using namespace faults;
 using namespace repair_testing;

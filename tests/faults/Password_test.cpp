@@ -4,10 +4,10 @@
 #include <atomic>
 #include <thread>
 
-#include "FaultTesting.h"
-#include "ProgramTesting.h"
 #include "Quorvane.h"
 #include "WinHandles.h"
+#include "program/ProgramTesting.h"
+#include "repair/FaultTesting.h"
 
 using namespace faults;
 using namespace repair_testing;

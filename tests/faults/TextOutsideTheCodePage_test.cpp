@@ -2,8 +2,8 @@
 // look-alike of itself and never skipped without a word. The run ends at its row with an
 // error that names the field, and changes nothing more.
 
-#include "FaultTesting.h"
 #include "Forms.h"
+#include "repair/FaultTesting.h"
 
 using namespace repair_testing;
 

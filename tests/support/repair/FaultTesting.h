@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "RepairTesting.h"
-#include "TempFolder.h"
+#include "installation/TempFolder.h"
+#include "repair/RepairTesting.h"
 
 namespace faults {
 

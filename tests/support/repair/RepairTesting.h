@@ -15,13 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "Installation.h"
-#include "TempFolder.h"
-#include "WindowTesting.h"
+#include "installation/FixStatement.h"
+#include "installation/Installation.h"
+#include "installation/ProcedureCodes.h"
+#include "installation/TempFolder.h"
+#include "registry/RootDataPath.h"
+#include "window/WindowTesting.h"
 
 namespace installation {
 // Shows a row in a failed check as its code, type and flag.
 void PrintTo(const Procedure& procedure, std::ostream* out);
+// Prints the boxes' states, for failures.
+void PrintTo(FixChoices choices, std::ostream* out);
 }  // namespace installation
 
 namespace repair_testing {
@@ -29,30 +34,19 @@ namespace repair_testing {
 using installation::Procedure;
 
 // The two boxes of the window.
-struct Choices {
-    bool changeFalseToTrue = false;       // "Change False to True"
-    bool includeOutsideLabCharges = false;  // "Include Outside Lab Charges"
-};
+using Choices = installation::FixChoices;
 
-// Prints the boxes' states, for failures.
-void PrintTo(Choices choices, std::ostream* out);
 // The boxes' states as a test name: "NullOnlyWithoutOutsideLab" and the like.
 std::string NameOf(Choices choices);
 
-// Records HKCU\Software\Zizuzadu "Root Data Path" as REG_SZ holding path.
-void RecordRootDataPath(const std::string& path);
-// Records the value with a type and data, exactly these bytes, of the test's choosing.
-void RecordRootDataPath(DWORD type, const std::string& data);
+using registry_test::RecordRootDataPath;
 // Stores password, in the ANSI code page, as the database password of the current user.
 void StorePassword(const std::string& password);
 // Removes the registry section of the billing system and the stored password.
 void ForgetUserSettings();
 
-// Procedure codes of the types A, B, C, D, G, H, X and null, each with the flag null,
-// False and True.
-std::vector<Procedure> EveryKindOfProcedure();
-// The rows as the fix statement that choices select leaves them.
-std::vector<Procedure> Fixed(std::vector<Procedure> procedures, Choices choices = {});
+using installation::EveryKindOfProcedure;
+using installation::Fixed;
 
 // Makes directory the process's current directory while it lives.
 class CurrentDirectory {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Registry.h"
+#include "WinHandles.h"
 
 namespace registry_test {
 

@@ -15,28 +15,18 @@ void PrintTo(const Procedure& procedure, std::ostream* out) {
          << (procedure.billPatient ? (*procedure.billPatient ? "True" : "False") : "null");
 }
 
-}  // namespace installation
-
-namespace repair_testing {
-
-void PrintTo(Choices choices, std::ostream* out) {
+void PrintTo(FixChoices choices, std::ostream* out) {
     *out << "Change False to True " << (choices.changeFalseToTrue ? "checked" : "unchecked")
          << ", Include Outside Lab Charges " << (choices.includeOutsideLabCharges ? "checked" : "unchecked");
 }
 
+}  // namespace installation
+
+namespace repair_testing {
+
 std::string NameOf(Choices choices) {
     return std::string(choices.changeFalseToTrue ? "ChangeFalse" : "NullOnly") +
            (choices.includeOutsideLabCharges ? "WithOutsideLab" : "WithoutOutsideLab");
-}
-
-void RecordRootDataPath(const std::string& path) {
-    RecordRootDataPath(REG_SZ, std::string(path.c_str(), path.size() + 1));
-}
-
-void RecordRootDataPath(DWORD type, const std::string& data) {
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Zizuzadu", "Root Data Path", type, data.data(),
-                              static_cast<DWORD>(data.size())),
-              ERROR_SUCCESS);
 }
 
 void StorePassword(const std::string& password) {
@@ -49,25 +39,6 @@ void StorePassword(const std::string& password) {
 void ForgetUserSettings() {
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zizuzadu");
     CredDeleteA(repair::passwordTarget, CRED_TYPE_GENERIC, 0);
-}
-
-std::vector<Procedure> EveryKindOfProcedure() {
-    std::vector<Procedure> procedures;
-    const std::optional<std::string> types[] = {"A", "B", "C", "D", "G", "H", "X", std::nullopt};
-    const std::optional<bool> flags[] = {std::nullopt, false, true};
-    for (const auto& type : types)
-        for (const auto& flag : flags) procedures.push_back({"P" + std::to_string(procedures.size()), type, flag});
-    return procedures;
-}
-
-std::vector<Procedure> Fixed(std::vector<Procedure> procedures, Choices choices) {
-    const std::string letters = choices.includeOutsideLabCharges ? "ABCDGH" : "ABCGH";
-    for (Procedure& procedure : procedures) {
-        bool flagMatches = !procedure.billPatient || (choices.changeFalseToTrue && !*procedure.billPatient);
-        bool typeMatches = procedure.type && letters.find(*procedure.type) != std::string::npos;
-        if (flagMatches && typeMatches) procedure.billPatient = true;
-    }
-    return procedures;
 }
 
 CurrentDirectory::CurrentDirectory(const std::string& directory) {

@@ -12,7 +12,8 @@
 #include <iostream>
 #include <string>
 
-#include "Installation.h"
+#include "installation/Installation.h"
+#include "installation/ProcedureCodes.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ int Usage() {
     std::fprintf(stderr, "usage: MakeInstallation ROOT USER DATABASE=VERSION...\n"
                          "       the password of USER is read from standard input\n");
     return 2;
-}
-
-std::vector<installation::Procedure> DemoProcedures() {
-    std::vector<installation::Procedure> procedures;
-    const std::optional<std::string> types[] = {"A", "B", "C", "D", "G", "H", "X", std::nullopt};
-    const std::optional<bool> flags[] = {std::nullopt, false, true};
-    int number = 0;
-    for (const auto& type : types)
-        for (const auto& flag : flags) procedures.push_back({"P" + std::to_string(++number), type, flag});
-    return procedures;
 }
 
 }  // namespace
@@ -54,7 +45,7 @@ int main(int argc, char** argv) {
         for (const auto& [directory, version] : databases) {
             installation::Database database;
             database.versions = {version};
-            database.procedures = DemoProcedures();
+            database.procedures = installation::EveryKindOfProcedure();
             database.users = {{argv[2], password}};
             installation::MakeDatabase(directory, database);
             dataPaths.push_back(directory);

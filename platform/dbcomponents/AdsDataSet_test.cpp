@@ -4,8 +4,8 @@
 
 #include "AdsConnection.h"
 #include "AdsTable.h"
-#include "ComponentTesting.h"
-#include "TempFolder.h"
+#include "components/ComponentTesting.h"
+#include "installation/TempFolder.h"
 
 using classlib::TComponent;
 using component_testing::MakeFreeTable;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Classes.h"
-#include "Installation.h"
+#include "installation/Installation.h"
 
 namespace component_testing {
 
