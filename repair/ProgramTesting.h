@@ -33,6 +33,9 @@ public:
     HWND WaitForWindow(const char* windowClass, bool visible = false, DWORD timeoutMs = 10000) const;
     // Any top-level window of the process, visible or not; null when it has none.
     HWND AnyWindow() const;
+    // "the program is still running" or "the program ended with exit code N (0x...)",
+    // for the message of a check that found no window.
+    std::string State() const;
     // The exit code once the process has ended; STILL_ACTIVE if it did not in time.
     DWORD WaitForExit(DWORD timeoutMs = 10000) const;
 

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "SysUtils.h"
+
 namespace classlib {
 namespace {
 
@@ -21,18 +23,6 @@ LRESULT CALLBACK BoundWindowProcedure(HWND window, UINT message, WPARAM wParam, 
         HandleEscapedException();
         return 0;
     }
-}
-
-std::string SystemErrorText(DWORD code) {
-    char* text = nullptr;
-    DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string result = length ? std::string(text, length) : "system error " + std::to_string(code);
-    LocalFree(text);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.'))
-        result.pop_back();
-    return result;
 }
 
 int ExpectInteger(const std::string& name, const TPropertyValue& value) {
