@@ -83,7 +83,8 @@ Finished RunWithInput(const std::string& program, const std::string& input) {
     DWORD read = 0;
     while (ReadFile(outputRead.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) finished.output.append(buffer, read);
     writer.join();
-    WaitForSingleObject(processHandle.get(), 10000);
+    if (WaitForSingleObject(processHandle.get(), 10000) != WAIT_OBJECT_0)
+        finished.output += "\n[the program was still running 10 s after it closed its output]";
     GetExitCodeProcess(processHandle.get(), &finished.exitCode);
     return finished;
 }

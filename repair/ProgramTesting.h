@@ -12,7 +12,8 @@ namespace repair_testing {
 std::string ProgramFolder();
 
 // Runs program to its end with input on its standard input; what it wrote on standard
-// output and standard error, joined, and its exit code.
+// output and standard error, joined, and its exit code (STILL_ACTIVE, with a note at the
+// end of the output, when it did not end within 10 s of closing its output).
 struct Finished {
     DWORD exitCode = 0;
     std::string output;
