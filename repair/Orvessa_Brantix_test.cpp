@@ -84,7 +84,7 @@ TEST_F(Program, TakesItsTitleFromTheExecutableName) {
         StartedProgram program(Copy(c.name));
         HWND application = program.WaitForWindow("TApplication");
         HWND window = program.WaitForWindow("TForm", true);
-        ASSERT_TRUE(application && window) << "the program showed no window";
+        ASSERT_TRUE(application && window) << "the program showed no window: " << program.State();
         EXPECT_EQ(TextOf(application), c.title) << "the taskbar entry's caption";
         EXPECT_EQ(TextOf(window), "Update Procedure Code Bill Patient to True");
         PostMessageA(window, WM_CLOSE, 0, 0);
@@ -123,7 +123,7 @@ TEST_F(ProgramWithInstallation, ClosedBeforeAnyRunEndsWithExitCodeZeroAndTouches
         StartedProgram program(executable);
         HWND application = program.WaitForWindow("TApplication");
         HWND window = program.WaitForWindow("TForm", true);
-        ASSERT_TRUE(window) << "the window was not shown";
+        ASSERT_TRUE(window) << "the window was not shown: " << program.State();
         way.close(application, window);
         EXPECT_EQ(program.WaitForExit(), 0u);
     }
@@ -150,7 +150,7 @@ TEST_F(Program, ShowsItsWindowAsTheShortcutAsks) {
         StartedProgram program(executable, c.showCommand);
         HWND application = program.WaitForWindow("TApplication");
         HWND window = program.WaitForWindow("TForm", c.windowVisible);
-        ASSERT_TRUE(application && window);
+        ASSERT_TRUE(application && window) << "the program showed no window: " << program.State();
         if (!c.windowVisible) Sleep(200);  // time for a window that ought not to show to show
         EXPECT_EQ(bool(IsWindowVisible(window)), c.windowVisible);
         EXPECT_EQ(bool(IsZoomed(window)), c.maximised);
@@ -163,7 +163,7 @@ TEST_F(Program, ShowsItsWindowAsTheShortcutAsks) {
 TEST_F(Program, ConsentsToTheEndOfTheSessionAndEndsWithExitCodeZero) {
     StartedProgram program(Copy("Orvessa_Brantix.exe"));
     HWND application = program.WaitForWindow("TApplication");
-    ASSERT_TRUE(program.WaitForWindow("TForm", true));
+    ASSERT_TRUE(program.WaitForWindow("TForm", true)) << "the window was not shown: " << program.State();
     DWORD_PTR consent = 0;
     ASSERT_TRUE(SendMessageTimeoutA(application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 3000, &consent));
     EXPECT_TRUE(consent);

@@ -51,7 +51,7 @@ protected:
     void Start() {
         program.emplace(ProgramFolder() + "\\Orvessa_Brantix.exe");
         window = program->WaitForWindow("TForm", true);
-        ASSERT_TRUE(window) << "the window was not shown";
+        ASSERT_TRUE(window) << "the window was not shown: " << program->State();
         runFix = FindWindowExA(window, nullptr, nullptr, "Run Fix");
         ASSERT_TRUE(runFix) << "no button \"Run Fix\"";
     }

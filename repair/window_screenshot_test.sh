@@ -9,11 +9,19 @@ wine_run=$1 program=$2 picture=$3
 caption='Update Procedure Code Bill Patient to True'
 
 mkdir -p "$(dirname "$picture")"
-"$wine_run" "$program" </dev/null >/dev/null 2>&1 &
+# The program's output (Wine's messages among it) is shown when the test fails.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+"$wine_run" "$program" </dev/null >"$output" 2>&1 &
 pid=$!
 fail() {
     echo "$1" >&2
     kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    if [ -s "$output" ]; then
+        echo "what the program printed:" >&2
+        cat "$output" >&2
+    fi
     exit 1
 }
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) ||

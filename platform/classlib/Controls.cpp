@@ -3,6 +3,7 @@
 #include <set>
 
 #include "PropertyValue.h"
+#include "SysUtils.h"
 
 namespace classlib {
 namespace {
@@ -25,18 +26,6 @@ LRESULT CALLBACK BoundWindowProcedure(HWND window, UINT message, WPARAM wParam, 
         if (escapedExceptionHandler) escapedExceptionHandler(std::current_exception());
         return 0;
     }
-}
-
-std::string SystemErrorText(DWORD code) {
-    char* text = nullptr;
-    DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    const platform::unique_hlocal buffer(text);
-    std::string result = length ? std::string(text, length) : "system error " + std::to_string(code);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.'))
-        result.pop_back();
-    return result;
 }
 
 }  // namespace

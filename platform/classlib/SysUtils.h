@@ -42,4 +42,7 @@ std::string UpperCase(std::string_view text);
 // existing file that is no directory; false as well when its attributes can't be read.
 bool FileExists(const std::string& path);
 
+// The system's text for a Win32 error code, without its closing full stop and line end.
+std::string SystemErrorText(unsigned long code);
+
 }  // namespace classlib

@@ -43,7 +43,7 @@ bool WaitUntilWriting(const std::string& database, DWORD timeoutMs) {
 // The program's window, once shown.
 HWND ShownWindow(const StartedProgram& program) {
     HWND window = program.WaitForWindow("TForm", true);
-    EXPECT_NE(window, nullptr) << "the window did not open";
+    EXPECT_NE(window, nullptr) << "the window did not open: " << program.State();
     return window;
 }
 

@@ -126,8 +126,14 @@ TEST_F(Password, NeverAppearsInWhatARunShowsWritesOrOutputsAlsoWhenALoginIsRefus
         }
         program.join();
     });
+    // For a failure: how the program ended and what it printed, once it has ended.
+    auto outcome = [&] {
+        return ended ? "the program ended with exit code " + std::to_string(finished.exitCode) +
+                           ", having printed: " + finished.output
+                     : std::string("the program is still running");
+    };
     window = ProgramWindow();
-    ASSERT_NE(window, nullptr) << "the program's window did not open";
+    ASSERT_NE(window, nullptr) << "the program's window did not open: " << outcome();
     HWND button = FindWindowExA(window, nullptr, "BUTTON", "Run Fix");
     classlib_testing::BoxWatcher watcher(GetWindowThreadProcessId(window, nullptr));
 
@@ -146,7 +152,7 @@ TEST_F(Password, NeverAppearsInWhatARunShowsWritesOrOutputsAlsoWhenALoginIsRefus
     classlib_testing::PostClick(button);
     for (start = GetTickCount64(); !ended && GetTickCount64() - start < 10000;) Sleep(20);
     ASSERT_TRUE(ended) << "the second run did not end the program";
-    EXPECT_EQ(finished.exitCode, 0u);
+    EXPECT_EQ(finished.exitCode, 0u) << outcome();
     EXPECT_EQ(installation::ReadProcedures(first), Fixed(accepting.procedures));
     EXPECT_EQ(installation::ReadProcedures(second), Fixed(refusing.procedures));
 

@@ -1,8 +1,10 @@
 #include "ProgramTesting.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
+#include "SysUtils.h"
 #include "WinHandles.h"
 
 namespace repair_testing {
@@ -28,21 +30,17 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter) {
     return FALSE;
 }
 
-// Starts program with its quoted name as the command line; throws when it can't. Tried
-// again where Wine lost the new process before any of the program's code ran
-// (ERROR_INTERNAL_ERROR): under load it now and then does, and a test of the program
-// has then tested nothing of it. Any other failure is final.
+// Starts program with its quoted name as the command line; throws, saying why, when it
+// can't.
 void StartProcess(const std::string& program, BOOL inheritHandles, DWORD flags, const char* folder,
                   STARTUPINFOA& startup, PROCESS_INFORMATION& process) {
-    for (int attempt = 1;; ++attempt) {
-        std::string commandLine = "\"" + program + "\"";  // CreateProcessA may write into it
-        if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, inheritHandles, flags, nullptr,
-                           folder, &startup, &process))
-            return;
-        DWORD error = GetLastError();
-        if (error != ERROR_INTERNAL_ERROR || attempt == 3)
-            throw std::runtime_error("can't start " + program + " (error " + std::to_string(error) + ")");
-    }
+    std::string commandLine = "\"" + program + "\"";  // CreateProcessA may write into it
+    if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, inheritHandles, flags, nullptr, folder,
+                       &startup, &process))
+        return;
+    DWORD error = GetLastError();
+    throw std::runtime_error("can't start " + program + ": error " + std::to_string(error) + " (" +
+                             classlib::SystemErrorText(error) + ")");
 }
 
 }  // namespace
@@ -85,7 +83,8 @@ Finished RunWithInput(const std::string& program, const std::string& input) {
     DWORD read = 0;
     while (ReadFile(outputRead.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) finished.output.append(buffer, read);
     writer.join();
-    WaitForSingleObject(processHandle.get(), 10000);
+    if (WaitForSingleObject(processHandle.get(), 10000) != WAIT_OBJECT_0)
+        finished.output += "\n[the program was still running 10 s after it closed its output]";
     GetExitCodeProcess(processHandle.get(), &finished.exitCode);
     return finished;
 }
@@ -125,6 +124,15 @@ HWND StartedProgram::AnyWindow() const {
     WindowSearch search{process_.dwProcessId, nullptr};
     EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::string StartedProgram::State() const {
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0 || !GetExitCodeProcess(process_.hProcess, &code))
+        return "the program is still running";
+    char hexadecimal[16];
+    snprintf(hexadecimal, sizeof hexadecimal, "0x%08lX", code);
+    return "the program ended with exit code " + std::to_string(code) + " (" + hexadecimal + ")";
 }
 
 DWORD StartedProgram::WaitForExit(DWORD timeoutMs) const {

@@ -12,7 +12,8 @@ namespace repair_testing {
 std::string ProgramFolder();
 
 // Runs program to its end with input on its standard input; what it wrote on standard
-// output and standard error, joined, and its exit code.
+// output and standard error, joined, and its exit code (STILL_ACTIVE, with a note at the
+// end of the output, when it did not end within 10 s of closing its output).
 struct Finished {
     DWORD exitCode = 0;
     std::string output;
@@ -33,6 +34,9 @@ public:
     HWND WaitForWindow(const char* windowClass, bool visible = false, DWORD timeoutMs = 10000) const;
     // Any top-level window of the process, visible or not; null when it has none.
     HWND AnyWindow() const;
+    // "the program is still running" or "the program ended with exit code N (0x...)",
+    // for the message of a check that found no window.
+    std::string State() const;
     // The exit code once the process has ended; STILL_ACTIVE if it did not in time.
     DWORD WaitForExit(DWORD timeoutMs = 10000) const;
 
